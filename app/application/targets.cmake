@@ -216,7 +216,8 @@ if(TARGET brimvale_standin)
     brimvale_sanitizer_defaults(app_terminal_keys_itest new_delete_type_mismatch=0)
     brimvale_keep_openssl_to_the_end(app_terminal_keys_itest)
     target_compile_definitions(app_terminal_keys_itest PRIVATE
-        XTERM_CONTROL_KEYS="${PROJECT_SOURCE_DIR}/platform/terminal_engine/xterm_control_keys.tsv")
+        XTERM_CONTROL_KEYS="${PROJECT_SOURCE_DIR}/platform/terminal_engine/xterm_control_keys.tsv"
+        XTERM_OTHER_KEYS="${PROJECT_SOURCE_DIR}/platform/terminal_engine/xterm_other_keys.tsv")
     brimvale_sanitizer_keep_libraries_loaded(app_terminal_keys_itest)
     add_test(NAME app.terminalKeys
         COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring

@@ -17,6 +17,7 @@
 #include "foundation/controls/focus_ring.h"
 #include "foundation/localization/app_language_model.h"
 #include "terminal/plinket/surface_container_view.h"
+#include "terminal/plinket/surface_metrics.h"
 #include "terminal/workspace/terminal_history_panel.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/shown_window.h"
@@ -164,6 +165,27 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
     }
 
+    // Presses every key of `keys`, each followed by `end`, and expects the log to read each key's
+    // bytes between the `ending` characters `end` writes; the log is read whole at the end.
+    void expectKeysLogged(const std::vector<std::pair<QString, QByteArray>>& keys, const KeyLog& log,
+                          const QString& end, char ending) {
+        QStringList presses;
+        for (const auto& key : keys) {
+            presses << key.first << end;
+        }
+        ASSERT_TRUE(pressKeys(presses.join(u' ')));
+        EXPECT_TRUE(waitUntil([&] { return contentsOf(log.path).count(ending) >= static_cast<qsizetype>(keys.size()); },
+                              kPatience))
+            << contentsOf(log.path).toStdString();
+        const QList<QByteArray> got = contentsOf(log.path).split(ending);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(got.value(static_cast<qsizetype>(i)).toStdString(), keys[i].second.toStdString())
+                << keys[i].first.toStdString();
+        }
+        EXPECT_TRUE(surface_->hasFocus());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+
     QWidget* sidebarEntry() const { return window_->content()->sidebarColumn()->sidebar()->selectedRow(); }
 
     static inline testing::SignedInApplication* running_ = nullptr;
@@ -236,53 +258,81 @@ TEST_F(TerminalKeys, FunctionAndAltKeysReachTheProgramAsXtermSendsThem) {
     ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
 }
 
+// A table recorded in xterm (testing/desktop/record-xterm-keys): each key with what `cat -v` read
+// in column `column`, unescaped (\t, \n, \\), but for the keys in `left`.
+std::vector<std::pair<QString, QByteArray>> recordedKeys(const char* path, int column, const QStringList& left) {
+    std::vector<std::pair<QString, QByteArray>> keys;
+    QFile file(QString::fromUtf8(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return keys;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() <= column || left.contains(QString::fromLatin1(fields[0]))) {
+            continue;
+        }
+        const QByteArray& shown = fields[column];
+        QByteArray bytes;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (shown[i] == '\\' && i + 1 < shown.size()) {
+                const char escaped = shown[++i];
+                bytes += escaped == 't' ? '\t' : escaped == 'n' ? '\n' : escaped;
+            } else {
+                bytes += shown[i];
+            }
+        }
+        keys.emplace_back(QString::fromLatin1(fields[0]), bytes);
+    }
+    return keys;
+}
+
+// The terminal's own Ctrl keys (the font's size) and the window's Ctrl+, stay out of the tables.
+const QStringList kOurKeys{QStringLiteral("ctrl+minus"), QStringLiteral("ctrl+equal"), QStringLiteral("ctrl+plus"),
+                           QStringLiteral("ctrl+0"), QStringLiteral("ctrl+comma")};
+
 // What xterm 379 writes for every Ctrl and Ctrl+Alt letter, digit and sign, read by `cat -v` on
 // a raw terminal (testing/desktop/record-xterm-keys made the table): the control character, or the
 // key's own character where Ctrl makes none, never the extended form a shell types as text. The
 // terminal's own Ctrl keys (the font's size) and the window's Ctrl+, are left out.
 TEST_F(TerminalKeys, ControlKeysReachTheProgramAsXtermSendsThem) {
-    QFile file(QString::fromUtf8(XTERM_CONTROL_KEYS));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << XTERM_CONTROL_KEYS;
-    const QStringList ours{QStringLiteral("ctrl+minus"), QStringLiteral("ctrl+equal"), QStringLiteral("ctrl+plus"),
-                           QStringLiteral("ctrl+0"), QStringLiteral("ctrl+comma")};
-    QStringList keys;
-    QList<QByteArray> seen;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const qsizetype tab = line.indexOf('\t');
-        if (tab < 0 || ours.contains(QString::fromLatin1(line.left(tab)))) {
-            continue;
-        }
-        QByteArray bytes;
-        for (qsizetype i = tab + 1; i < line.size(); ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) {
-                const char escaped = line[++i];
-                bytes += escaped == 't' ? '\t' : escaped == 'n' ? '\n' : escaped;
-            } else {
-                bytes += line[i];
-            }
-        }
-        keys << QString::fromLatin1(line.left(tab));
-        seen << bytes;
-    }
-    ASSERT_GT(keys.size(), 100);
-
+    const auto keys = recordedKeys(XTERM_CONTROL_KEYS, 1, kOurKeys);
+    ASSERT_GT(keys.size(), 100u) << XTERM_CONTROL_KEYS;
     KeyLog log = startKeyLog();
     ASSERT_FALSE(log.path.isEmpty());
-    // One press after the other, each followed by a bar; the log is read whole at the end.
-    QStringList presses;
-    for (const QString& key : keys) {
-        presses << key << QStringLiteral("bar");
-    }
-    ASSERT_TRUE(pressKeys(presses.join(u' ')));
-    EXPECT_TRUE(waitUntil([&] { return contentsOf(log.path).count('|') >= keys.size(); }, kPatience))
-        << contentsOf(log.path).toStdString();
-    const QList<QByteArray> got = contentsOf(log.path).split('|');
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(got.value(i).toStdString(), seen[i].toStdString()) << keys[i].toStdString();
-    }
-    EXPECT_TRUE(surface_->hasFocus());
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    expectKeysLogged(keys, log, QStringLiteral("bar"), '|');
     stopKeyLog(log);
+}
+
+// At modifyOtherKeys' levels 1 and 2, as a program asks for them, every key of the table recorded
+// in xterm 379 at those levels: level 1 keeps Ctrl+J, M, I, [ and the other control characters,
+// level 2 sends CSI 27 ; m ; k ~. Left out, besides the terminal's own keys: Ctrl+Tab and
+// Ctrl+Shift+Tab, which leave the terminal; Ctrl+Shift with a letter, the window's and the
+// surface's; and the keys icewm keeps on the test's desktop (Escape and Alt+Space with
+// modifiers, Alt+Tab).
+TEST_F(TerminalKeys, ModifyOtherKeysReachTheProgramAsXtermSendsThemAtEachLevel) {
+    QStringList left = kOurKeys;
+    left << QStringLiteral("ctrl+Tab") << QStringLiteral("ctrl+shift+Tab") << QStringLiteral("ctrl+alt+shift+Tab")
+         << QStringLiteral("ctrl+shift+a") << QStringLiteral("ctrl+shift+j") << QStringLiteral("ctrl+alt+shift+a")
+         << QStringLiteral("alt+Tab") << QStringLiteral("alt+shift+Tab") << QStringLiteral("ctrl+alt+Tab")
+         << QStringLiteral("alt+space") << QStringLiteral("alt+shift+space") << QStringLiteral("ctrl+alt+space");
+    for (const QString& modifiers : {QStringLiteral("shift+"), QStringLiteral("ctrl+"), QStringLiteral("alt+"),
+                                     QStringLiteral("ctrl+alt+"), QStringLiteral("ctrl+shift+"),
+                                     QStringLiteral("alt+shift+"), QStringLiteral("ctrl+alt+shift+")}) {
+        left << modifiers + QStringLiteral("Escape");
+    }
+    for (const int level : {1, 2}) {
+        const auto keys = recordedKeys(XTERM_OTHER_KEYS, level, left);
+        ASSERT_GT(keys.size(), 150u) << XTERM_OTHER_KEYS;
+        KeyLog log = startKeyLog(QStringLiteral("printf '\\e[>4;%1m'; ").arg(level));
+        ASSERT_FALSE(log.path.isEmpty());
+        // At level 2 a bar (Shift+\\) comes as CSI 27 ; 2 ; 124 ~: a grave ends each key there.
+        if (level == 1) {
+            expectKeysLogged(keys, log, QStringLiteral("bar"), '|');
+        } else {
+            expectKeysLogged(keys, log, QStringLiteral("grave"), '`');
+        }
+        stopKeyLog(log, QStringLiteral("printf '\\e[>4m'; "));
+    }
 }
 
 // readline in bash reads Ctrl+J as the end of the line and Ctrl+[ as Meta's prefix (Ctrl+[ f a
@@ -294,6 +344,51 @@ TEST_F(TerminalKeys, ReadlineTakesCtrlJAndCtrlBracket) {
     ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+j")));
     EXPECT_TRUE(waitUntil([&] { return screen() == QStringLiteral("$ echo one two\none two\n$"); }, kPatience))
         << screen().toStdString();
+    run(QStringLiteral("clear"));
+    ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
+}
+
+// A selection made on the shell's screen ends when a full-screen program's screen comes, as in
+// xterm: nothing of it stays painted over less, and Ctrl+Shift+C then copies none of less's lines.
+TEST_F(TerminalKeys, ASelectionOfTheShellsScreenEndsWhenLessComes) {
+    run(QStringLiteral("seq 1 3"));
+    ASSERT_TRUE(waitUntil([&] { return screen() == QStringLiteral("$ seq 1 3\n1\n2\n3\n$"); }, kPatience))
+        << screen().toStdString();
+    const TerminalEngine& engine = surface_->engine();
+    const SurfaceMetrics& metrics = surface_->metrics();
+    const auto at = [&](int row, int column) {
+        return surface_->mapToGlobal(QPoint(SurfaceMetrics::kPadding + column * metrics.cellWidth + metrics.cellWidth / 2,
+                                            SurfaceMetrics::kPadding + row * metrics.cellHeight + metrics.cellHeight / 2));
+    };
+    const QPoint from = at(1, 0);
+    const QPoint to = at(2, 0);
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                {QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                                 QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                                 QString::number(to.x()), QString::number(to.y()), QStringLiteral("mouseup"),
+                                 QStringLiteral("1")}),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return engine.selectionText() == QStringLiteral("1\n2"); }, kPatience))
+        << engine.selectionText().toStdString();
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    surface_->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }));
+    run(QStringLiteral("less /etc/services"));
+    ASSERT_TRUE(waitUntil([&] { return engine.alternateScreen() && screen().contains(u'#'); }, kPatience))
+        << screen().toStdString();
+    EXPECT_FALSE(engine.hasSelection());
+    for (int row = 0; row < engine.rows(); ++row) {
+        for (int column = 0; column < engine.columns(); ++column) {
+            EXPECT_FALSE(engine.isSelected(row, column)) << row << ", " << column;
+        }
+    }
+    // Copied, then less goes to its last line: once that shows, the copy has been handled.
+    const QString first = screen();
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+shift+c G")));
+    ASSERT_TRUE(waitUntil([&] { return screen() != first; }, kPatience));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "kept");
+    ASSERT_TRUE(pressKeys(QStringLiteral("q")));
+    ASSERT_TRUE(waitUntil([&] { return !engine.alternateScreen(); }, kPatience));
     run(QStringLiteral("clear"));
     ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
 }

@@ -32,6 +32,7 @@
 #include "files/window/file_transfer_view.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/margins_while_shown.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/controls/unannounced_focus.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
@@ -229,8 +230,10 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
     settingsNotice_ = new StoreNoticeBar(detail_);
     settingsNotice_->setObjectName(QStringLiteral("settingsNotice"));
     auto* noticeRow = new QHBoxLayout;
-    noticeRow->setContentsMargins(16, 10, 16, 4);
     noticeRow->addWidget(settingsNotice_);
+    // Without a notice the page meets the toolbar: the empty row's margins had left a strip of the
+    // window's colour above every page, light over the terminal's dark one.
+    new MarginsWhileShown(settingsNotice_, noticeRow, QMargins(16, 10, 16, 4));
     detailLayout->addLayout(noticeRow);
     detailLayout->addLayout(body, 1);
     splitter_->addWidget(detail_);

@@ -31,6 +31,7 @@
 #include "sharing/note/views/shared_note_page.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/store_notice_bar.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "testing/support/pixel_contrast.h"
@@ -591,6 +592,28 @@ TEST_F(TolmViewTest, TheWindowTitleAndToolbarFollowTheSection) {
             return view->toolbarTitle()->text() == QString::fromUtf8(c.title);
         })) << c.id;
     }
+}
+
+// Without a notice the page meets the toolbar: no strip of the window's colour lies between
+// them (light over the terminal's dark page); a notice shown stands between them in its margins,
+// and once dismissed the page meets the toolbar again.
+TEST_F(TolmViewTest, APageMeetsTheToolbarUnlessANoticeStandsBetween) {
+    view->select(QStringLiteral("tasks"));
+    ASSERT_NE(view->toolbar(), nullptr);
+    const auto top = [&](const QWidget* widget) { return widget->mapTo(view.get(), QPoint(0, 0)).y(); };
+    const auto below = [&](const QWidget* widget) { return top(widget) + widget->height(); };
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] { return top(view->currentPage()) == below(view->toolbar()); }))
+        << top(view->currentPage()) << " under a toolbar ending at " << below(view->toolbar());
+    auto* notice = view->findChild<StoreNoticeBar*>(QStringLiteral("settingsNotice"));
+    ASSERT_NE(notice, nullptr);
+    notice->say(QStringLiteral("The settings could not be read whole."));
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] {
+        return notice->isVisible() && top(notice) == below(view->toolbar()) + 10 &&
+               top(view->currentPage()) == below(notice) + 4;
+    })) << top(notice) << ", page at " << top(view->currentPage());
+    notice->dismiss();
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] { return top(view->currentPage()) == below(view->toolbar()); }))
+        << top(view->currentPage());
 }
 
 TEST_F(TolmViewTest, TheDarkAppearanceHasNoCustomTitleItemAndNoBlueToolbar) {

@@ -393,6 +393,16 @@ TEST(LibvtermSequences, SequencesLeaveTheScreenAndCursorXtermLeaves) {
          "CUP onto the last column, SGR, DECSC, DECRC"},
         {"\x1b[?7l" + std::string(80, 'a') + "\x1b" "7\x1b" "8X", QString(79, u'a') + u'X', {0, 79},
          "DECRC at the last column without autowrap"},
+        // Erasing, deleting or inserting characters at the last column ends the wait too (xterm 379,
+        // its screen printed with MC): the next letter overwrites the last column.
+        {std::string(80, 'a') + "\x1b[KX", QString(79, u'a') + u'X', {0, 79}, "EL at the last column"},
+        {std::string(80, 'a') + "\x1b[1KX", QString(79, u' ') + u'X', {0, 79}, "EL 1 at the last column"},
+        {std::string(80, 'a') + "\x1b[XX", QString(79, u'a') + u'X', {0, 79}, "ECH at the last column"},
+        {std::string(80, 'a') + "\x1b[PX", QString(79, u'a') + u'X', {0, 79}, "DCH at the last column"},
+        {std::string(80, 'a') + "\x1b[@X", QString(79, u'a') + u'X', {0, 79}, "ICH at the last column"},
+        // 0x5F of DEC Special Graphics is a blank, drawn and copied as a space, as in xterm.
+        {"a\x1b(0_q\x1b(B_", QStringLiteral("a \u2500_"), {0, 4}, "0x5F in line drawing", {},
+         QStringLiteral("a \u2500_")},
         // ISO protected areas: every erase but a deletion keeps them; DECSCA's protection only
         // selective erases keep, and asking for it ends the ISO kind.
         {"ab\x1bVcd\x1bWef\r\nab\x1bVcd\x1bWef\r\nab\x1bVcd\x1bWef\r\nab\x1bVcd\x1bWef\r\nab\x1bVcd\x1bWef"

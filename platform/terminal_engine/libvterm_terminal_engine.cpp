@@ -8,6 +8,7 @@
 #include "platform/terminal_engine/vterm_input_guard.h"
 #include "platform/terminal_engine/vterm_screen_buffer.h"
 #include "platform/terminal_engine/xterm_control_key.h"
+#include "platform/terminal_engine/xterm_other_keys.h"
 
 #include <algorithm>
 #include <charconv>
@@ -218,6 +219,7 @@ private:
     void cursorSlot(VtermInputGuard::CursorSlot slot, bool alternate);
     VTermScreenCell penCell() const;
     void resumeWrap();
+    void endWrapWait();
     void clearScrollback();
 
     Events events_;
@@ -284,6 +286,7 @@ LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events eve
                              bool alternate) { cursorSlot(slot, alternate); },
         .reportCursor = [this](bool decPrivate) { sendBytes(keeper_->positionReport(decPrivate)); },
         .linesEdited = [this] { keeper_->toLeftMargin(); },
+        .charactersEdited = [this] { endWrapWait(); },
         .clearScrollback = [this] { clearScrollback(); },
     });
     screen_->setHiddenCursor({
@@ -623,6 +626,17 @@ void LibvtermTerminalEngine::cursorSlot(VtermInputGuard::CursorSlot slot, bool a
     }
 }
 
+// libvterm keeps a cursor waiting at the right edge after an erase, deletion or insertion of
+// characters, where xterm ends the wait and the next character overwrites the last column. A step
+// left and back right ends libvterm's wait and leaves the cursor where it stands.
+void LibvtermTerminalEngine::endWrapWait() {
+    if (!screen_->atRightEdge()) {
+        return;
+    }
+    write("\x1b[D\x1b[C");
+    screen_->forgetRightEdge();
+}
+
 // The cursor was saved waiting at the right edge to wrap: the next character goes to the start
 // of the next line, as in xterm. libvterm can be put into that state only by writing a character
 // at the edge, so a space is written there and the row put back as it was.
@@ -786,15 +800,23 @@ void LibvtermTerminalEngine::pushPlainLines(const std::string_view* lines, std::
 
 void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
     snapToBottom();
-    if (!modes_.extendedKeys() && sendPlainKey(key, modifiers)) {
-        return;
+    // The kitty protocol's forms are libvterm's CSI u; modifyOtherKeys' are xterm's own.
+    if (!modes_.kittyKeys()) {
+        if (const auto bytes = xtermOtherKeysKey(modes_.modifyOtherKeys(), key, modifiers)) {
+            sendBytes(*bytes);
+            return;
+        }
+        if (sendPlainKey(key, modifiers)) {
+            return;
+        }
     }
     vterm_keyboard_key(vterm_, vtermKey(key), vtermModifiers(modifiers));
 }
 
 // libvterm sends Enter, Tab, Backspace and Escape with Shift or Ctrl in their CSI u forms,
-// which a shell types as text ("13;5u"). Unless the program asked for extended keys, they send
-// what xterm sends: Enter and Escape their own code, Ctrl+Tab a tab, Ctrl+Backspace BS.
+// which a shell types as text ("13;5u"). Unless the program asked for the kitty protocol, they
+// send what xterm sends without modifyOtherKeys: Enter and Escape their own code, Ctrl+Tab a tab,
+// Ctrl+Backspace BS.
 bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers modifiers) {
     const VTermModifier alt = modifiers.alt ? VTERM_MOD_ALT : VTERM_MOD_NONE;
     switch (key) {
@@ -827,10 +849,20 @@ bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers mod
 void LibvtermTerminalEngine::text(char32_t character, TerminalModifiers modifiers) {
     snapToBottom();
     // libvterm sends Ctrl+I, J, M, [ and every Ctrl key but the letters and \ ] ^ _ in their
-    // CSI u form, which a shell types as text: only a program that asked for extended keys gets it.
-    if (modifiers.control && !modes_.extendedKeys()) {
-        sendBytes(xtermControlKey(character, modifiers.alt));
-        return;
+    // CSI u form, which a shell types as text: only a program that asked for the kitty
+    // protocol gets it. modifyOtherKeys has xterm's forms at its levels.
+    if (!modes_.kittyKeys()) {
+        if (const auto bytes = xtermOtherKeysText(modes_.modifyOtherKeys(), character, modifiers)) {
+            sendBytes(*bytes);
+            return;
+        }
+        if (modifiers.control) {
+            sendBytes(xtermControlKey(character, modifiers.alt));
+            return;
+        }
+    }
+    if (!modifiers.control) {
+        modifiers.shift = false;  // already in the character
     }
     vterm_keyboard_unichar(vterm_, character, vtermModifiers(modifiers));
 }
@@ -1215,6 +1247,11 @@ void LibvtermTerminalEngine::termProp(VTermProp prop, const VTermValue& value) {
             cursorVisible_ = value.boolean != 0;
             break;
         case VTERM_PROP_ALTSCREEN:
+            // The selection was of the other screen's text: xterm drops it at the switch, so a
+            // copy never takes the program's lines for the shell's.
+            if (alternateScreen_ != (value.boolean != 0)) {
+                selection_.reset();
+            }
             alternateScreen_ = value.boolean != 0;
             viewportOffset_ = 0;
             damageAll();
@@ -1297,6 +1334,10 @@ bool LibvtermTerminalEngine::popLine(int columns, VTermScreenCell* cells, std::v
     // The rest waits for a wider screen, as on the screen it left.
     const auto shown = std::min(line.cells.size(), static_cast<std::size_t>(columns));
     beyond.assign(line.cells.begin() + static_cast<std::ptrdiff_t>(shown), line.cells.end());
+    // The right half of a character whose left half the edge took goes with it.
+    if (!beyond.empty() && beyond.front().chars[0] == kWideContinuation) {
+        beyond.front() = blank;
+    }
     wrapped = line.wrapped && static_cast<int>(line.cells.size()) <= columns;
     if (selection_) {
         ++selection_->start.row;

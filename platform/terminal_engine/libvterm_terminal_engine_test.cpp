@@ -199,6 +199,29 @@ TEST(LibvtermTerminalEngine, SelectionFollowsLinesIntoTheScrollback) {
     EXPECT_EQ(t.engine->selectionText(), QStringLiteral("gamma"));
 }
 
+// A selection is of one screen's text: as in xterm, the switch to the other screen drops it, so
+// nothing stays painted over the program and a copy takes nothing of its lines.
+TEST(LibvtermTerminalEngine, ASelectionEndsWhenTheOtherScreenComes) {
+    for (const char* mode : {"1049", "1047", "47"}) {
+        EngineUnderTest t(3, 10);
+        t.feed("one\r\ntwo");
+        t.engine->setSelection({0, 0}, {1, 2});
+        ASSERT_EQ(t.engine->selectionText(), QStringLiteral("one\ntwo"));
+        t.feed((std::string("\x1b[?") + mode + "h\x1b[Hless").c_str());
+        EXPECT_FALSE(t.engine->hasSelection()) << mode;
+        EXPECT_EQ(t.engine->selectionText(), QString()) << mode;
+        EXPECT_FALSE(t.engine->isSelected(0, 0)) << mode;
+        t.engine->setSelection({0, 0}, {0, 3});
+        ASSERT_EQ(t.engine->selectionText(), QStringLiteral("less")) << mode;
+        t.feed((std::string("\x1b[?") + mode + "l").c_str());
+        EXPECT_FALSE(t.engine->hasSelection()) << mode;
+        // Asking again for the screen already shown is no switch.
+        t.engine->setSelection({0, 0}, {0, 2});
+        t.feed("\x1b[?1049l");
+        EXPECT_EQ(t.engine->selectionText(), QStringLiteral("one")) << mode;
+    }
+}
+
 TEST(LibvtermTerminalEngine, ASelectionPastTheScreenCopiesWhatIsThere) {
     EngineUnderTest t(3, 10);
     t.feed("one\r\ntwo");
@@ -243,7 +266,10 @@ TEST(LibvtermTerminalEngine, ModifiedEnterSendsWhatEnterSendsUntilAProgramAsksFo
         {"", TerminalKey::tab, {.shift = true}, "\x1b[Z"},
         {"", TerminalKey::backspace, control, "\x08"},
         {"", TerminalKey::escape, {.shift = true}, "\x1b"},
-        {"\x1b[>4;2m", TerminalKey::enter, control, "\x1b[13;5u"},
+        {"\x1b[>4;2m", TerminalKey::enter, control, "\x1b[27;5;13~"},
+        {"\x1b[>4;1m", TerminalKey::enter, control, "\x1b[27;5;13~"},
+        {"\x1b[>4;1m", TerminalKey::backspace, control, "\x08"},
+        {"\x1b[>4;2m", TerminalKey::backspace, control, "\x08"},
         {"\x1b[>4;1m\x1b[>4m", TerminalKey::enter, control, "\r"},
         {"\x1b[>1u", TerminalKey::enter, control, "\x1b[13;5u"},
         {"\x1b[>1u\x1b[<u", TerminalKey::enter, control, "\r"},
@@ -289,7 +315,11 @@ TEST(LibvtermTerminalEngine, CtrlKeysSendWhatXtermSendsUntilAProgramAsksForExten
         {"", U'j', controlAlt, "\x1b\n"},
         {"", U'[', controlAlt, "\x1b\x1b"},
         {"", U'9', controlAlt, "\x1b" "9"},
-        {"\x1b[>4;2m", U'j', control, "\x1b[106;5u"},
+        {"\x1b[>4;2m", U'j', control, "\x1b[27;5;106~"},
+        {"\x1b[>4;1m", U'j', control, "\n"},
+        {"\x1b[>4;1m", U'/', control, "\x1f"},
+        {"\x1b[>4;1m", U'1', control, "\x1b[27;5;49~"},
+        {"\x1b[>4;2m\x1b[>1u", U'j', control, "\x1b[106;5u"},
         {"\x1b[>1u", U'[', control, "\x1b[91;5u"},
         {"\x1b[>4;2m\x1b[>4m", U'j', control, "\n"},
     };

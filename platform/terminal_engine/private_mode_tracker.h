@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -17,9 +18,10 @@ public:
 
     void feed(const char* bytes, std::size_t length);
     bool bracketedPaste() const { return bracketedPaste_; }
-    bool extendedKeys() const {
-        return modifyOtherKeys_ > 0 || (!keyFlags_.empty() && keyFlags_.back() != 0);
-    }
+    // The level of xterm's modifyOtherKeys the program asked for: 0 (off), 1 or 2.
+    int modifyOtherKeys() const { return std::min(modifyOtherKeys_, 2); }
+    // The program pushed or set flags of the kitty keyboard protocol.
+    bool kittyKeys() const { return !keyFlags_.empty() && keyFlags_.back() != 0; }
 
 private:
     enum class State { ground, escape, csi };

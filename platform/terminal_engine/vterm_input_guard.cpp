@@ -102,6 +102,12 @@ void VtermInputGuard::feed(const char* bytes, std::size_t length, const Write& w
                 flush();
                 run = plainRun(bytes + i, length - i);
             }
+            if (run > 0 && lineDrawingShown()) {
+                // 0x5F becomes a blank there (below): the run ends before it.
+                if (const void* blank = std::memchr(bytes + i, '_', run)) {
+                    run = static_cast<std::size_t>(static_cast<const char*>(blank) - (bytes + i));
+                }
+            }
             if (run > 0) {
                 keepCharacterSet(false);
                 append(std::string_view(bytes + i, run), true);
@@ -535,6 +541,10 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         flush();
         hooks_.linesEdited();
     }
+    if (plainCsi && (final == 'K' || final == 'X' || final == 'P' || final == '@') && hooks_.charactersEdited) {
+        flush();
+        hooks_.charactersEdited();
+    }
 }
 
 // REP, clamped as the reference terminals clamp it: to the room left on the line.
@@ -669,6 +679,12 @@ void VtermInputGuard::text(unsigned char c) {
         flushIllFormed();
     }
     if (c < 0x80) {
+        // 0x5F of DEC Special Graphics is a blank, which libvterm's table leaves as "_"; xterm
+        // draws and copies it as a space.
+        if (c == '_' && lineDrawingShown()) {
+            sendCharacter(" ");
+            return;
+        }
         sendCharacter(std::string_view(reinterpret_cast<const char*>(&c), 1));
         return;
     }

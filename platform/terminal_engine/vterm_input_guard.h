@@ -73,6 +73,9 @@ public:
         std::function<void(bool decPrivate)> reportCursor;
         // Lines were inserted or deleted (IL, DL): the cursor goes to the left margin.
         std::function<void()> linesEdited;
+        // Characters were erased, deleted or inserted on the cursor's line (EL, ECH, DCH, ICH):
+        // a cursor waiting at the right edge to wrap waits no more, as in xterm.
+        std::function<void()> charactersEdited;
         // CSI 3 J (terminfo's E3, which `clear` sends): the scrollback is emptied, the screen
         // left as it is. libvterm 0.1.4 ignores it.
         std::function<void()> clearScrollback;
@@ -120,6 +123,8 @@ private:
     enum class State { ground, escape, csi, csiIgnore, string, stringEscape };
     enum class StringKind { kept, swallowed };
 
+    // DEC Special Graphics is the set printable ASCII shows in.
+    bool lineDrawingShown() const { return sets_.designations[static_cast<std::size_t>(sets_.left)] == '0'; }
     void ground(unsigned char c);
     void escape(unsigned char c);
     void csi(unsigned char c);

@@ -469,6 +469,12 @@ void VtermScreenBuffer::resizeColumns(VtermRows& lines, int columns) const {
             // The right half of a wide character whose left half the narrower screen cut.
             mendWideCharacter(line, static_cast<int>(before));
         }
+        // A wide character the new edge cuts is lost whole: its left half goes below, and its
+        // right half, the first of the cells kept past the edge, must not come back alone when
+        // the screen widens again.
+        if (!line.beyond.empty() && isContinuation(line.beyond.front())) {
+            blank(line.beyond.front());
+        }
         if (!line.guarded.empty()) {
             line.guarded.resize(line.cells.size());
         }

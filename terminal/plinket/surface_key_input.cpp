@@ -167,8 +167,9 @@ bool sendKeyToEngine(TerminalEngine& engine, const QKeyEvent& event) {
     if (text.isEmpty()) {
         return false;
     }
-    // Shift is already in the text; Alt is sent as the ESC prefix.
-    const TerminalModifiers textModifiers{false, modifiers.alt, false};
+    // Shift is already in the text, but modifyOtherKeys' level 2 still names it; Alt is sent as
+    // the ESC prefix.
+    const TerminalModifiers textModifiers{modifiers.shift, modifiers.alt, false};
     for (const char32_t c : text.toUcs4()) {
         if (c < 0x20 || c == 0x7f) {
             continue;
