@@ -868,7 +868,9 @@ TEST_P(AccessibleNames, TheApiDebuggersTabsAndHistoryTakeTheKeyboardInTheirPlace
     }, kPatience)) << "after Return on the second tab the keyboard is on "
                    << testing::describeWidget(QApplication::focusWidget()).toStdString();
     // The history: one stop; an arrow to the row beside it, Tab out and Shift+Tab back to that row.
-    ASSERT_GE(shown(QStringLiteral("apiHistoryEntry")).size(), 2);
+    // Made anew as the tab opened, its rows show a moment later.
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("apiHistoryEntry")).size() >= 2; }, kPatience));
+    ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience));
     auto* filter = page->findChild<QWidget*>(QStringLiteral("apiSidebarFilter"));
     ASSERT_TRUE(clickOn(filter));
     ASSERT_TRUE(waitUntil([&] { return filter->hasFocus(); }, kPatience));
