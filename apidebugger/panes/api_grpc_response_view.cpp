@@ -175,6 +175,8 @@ ApiGrpcResponseView::ApiGrpcResponseView(ApiRequestSession& session, QWidget* pa
                               QT_TRANSLATE_NOOP("Localizable", "Trailers"), QT_TRANSLATE_NOOP("Localizable", "Log")}) {
         panes_->addTab(Localizer::tr(title));
     }
+    panes_->setAccessibleName(Localizer::tr("Response details"));
+    panes_->setAccessibleTabName(1, Localizer::tr("Response headers"));
     connect(panes_, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0 && index < 4) {
             session_.setResponsePane(kGrpcResponsePanes[index]);

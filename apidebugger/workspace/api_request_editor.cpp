@@ -97,10 +97,17 @@ ApiRequestEditor::ApiRequestEditor(ApiRequestSession& session, QWidget* parent)
 
     tabs_ = new ApiTabStrip(this);
     tabs_->setObjectName(QStringLiteral("apiEditorPanes"));
+    tabs_->setAccessibleName(Localizer::tr("Request details"));
     pages_ = new QStackedWidget(this);
     for (const ApiEditorPane pane : panes_) {
         const int index = tabs_->addTab(Localizer::tr(editorPaneTitle(pane)));
         tabs_->setTabData(index, QStringLiteral("apiEditorTabs.") + QString::fromLatin1(editorPaneCaseName(pane)));
+        // The response has a Headers and a Body tab too: a reader hears whose these are.
+        if (pane == ApiEditorPane::headers) {
+            tabs_->setAccessibleTabName(index, Localizer::tr("Request headers"));
+        } else if (pane == ApiEditorPane::body) {
+            tabs_->setAccessibleTabName(index, Localizer::tr("Request body"));
+        }
         pages_->addWidget(makePane(pane));
     }
     connect(tabs_, &QTabBar::tabBarClicked, this, [this](int index) {

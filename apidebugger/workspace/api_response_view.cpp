@@ -308,6 +308,10 @@ ApiResponseView::ApiResponseView(ApiRequestSession& session, QWidget* parent) : 
                               QT_TRANSLATE_NOOP("Localizable", "Request")}) {
         panes_->addTab(Localizer::tr(title));
     }
+    // The request has a Body and a Headers tab too: a reader hears whose these are.
+    panes_->setAccessibleName(Localizer::tr("Response details"));
+    panes_->setAccessibleTabName(0, Localizer::tr("Response body"));
+    panes_->setAccessibleTabName(1, Localizer::tr("Response headers"));
     connect(panes_, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index >= 0) {
             session_.setResponsePane(kResponsePanes[index]);

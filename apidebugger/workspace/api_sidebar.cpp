@@ -61,10 +61,15 @@ QLabel* sidebarText(const QString& text, qreal size, QFont::Weight weight, Adapt
 // Which row a sidebar row is across rebuilds: its list and its request's or entry's id.
 constexpr const char* kRowKeyProperty = "apiSidebarRowKey";
 
-// A row that opens on a click and offers its menu on a right click. Each row is a stop of the
-// keyboard: Return, Enter and Space open it, the Menu key and Shift+F10 offer its menu beside it,
-// Delete does what its menu's delete does, and Up and Down go to the rows above and below,
-// across both lists.
+// Which of the two lists (saved, history) a row's key names.
+QString listOfKey(const QString& key) {
+    return key.section(u' ', 0, 0);
+}
+
+// A row that opens on a click and offers its menu on a right click. Each list is one stop of the
+// keyboard, on the row it was last on (else the selected one, else the first): Return, Enter and
+// Space open the row, the Menu key and Shift+F10 offer its menu beside it, Delete does what its
+// menu's delete does, and Up and Down go to the rows above and below in the same list.
 class SidebarRow : public QWidget {
 public:
     SidebarRow(bool selected, QWidget* parent) : QWidget(parent), selected_(selected) {
@@ -77,16 +82,38 @@ public:
     std::function<void()> onDelete;
     std::function<void(QMenu&)> fillMenu;
 
-    // The rows of `list` that take the keyboard, top to bottom (the order they were made in).
-    static std::vector<SidebarRow*> rowsOf(const QWidget* list) {
+    // The rows of `list` that take the keyboard, top to bottom (the order they were made in);
+    // of one of its lists alone when `which` is given.
+    static std::vector<SidebarRow*> rowsOf(const QWidget* list, const QString& which = {}) {
         std::vector<SidebarRow*> rows;
         for (QObject* child : list->children()) {
             auto* row = dynamic_cast<SidebarRow*>(child);
-            if (row != nullptr && row->focusPolicy() != Qt::NoFocus) {
+            if (row != nullptr && row->focusPolicy() != Qt::NoFocus &&
+                (which.isEmpty() || listOfKey(row->rowKey()) == which)) {
                 rows.push_back(row);
             }
         }
         return rows;
+    }
+
+    QString rowKey() const { return property(kRowKeyProperty).toString(); }
+    bool isSelected() const { return selected_; }
+
+    // Makes `stop` the one row of its list that Tab reaches; the others take the keyboard from a
+    // click or an arrow. The list remembers it for its next rebuild.
+    static void makeStop(SidebarRow* stop) {
+        QWidget* list = stop->parentWidget();
+        const QString which = listOfKey(stop->rowKey());
+        // In the place of the list's stop until now, in the window's Tab order.
+        for (SidebarRow* row : rowsOf(list, which)) {
+            if (row != stop && row->focusPolicy() == Qt::StrongFocus) {
+                QWidget::setTabOrder(row, stop);
+            }
+        }
+        for (SidebarRow* row : rowsOf(list, which)) {
+            row->setFocusPolicy(row == stop ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+        list->setProperty(("apiSidebarStop." + which).toUtf8().constData(), stop->rowKey());
     }
 
 protected:
@@ -127,7 +154,7 @@ protected:
             return;
         }
         if (modifiers == Qt::NoModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-            const std::vector<SidebarRow*> rows = rowsOf(parentWidget());
+            const std::vector<SidebarRow*> rows = rowsOf(parentWidget(), listOfKey(rowKey()));
             const auto at = std::find(rows.begin(), rows.end(), this);
             if (at != rows.end()) {
                 if (key == Qt::Key_Down && at + 1 != rows.end()) {
@@ -139,6 +166,10 @@ protected:
             return;
         }
         QWidget::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        makeStop(this);
+        QWidget::focusInEvent(event);
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
         showMenu(event->reason() == QContextMenuEvent::Keyboard ? menuPlace() : event->globalPos());
@@ -352,7 +383,30 @@ void ApiSidebar::rebuild() {
                               : Localizer::tr("No matches"));
     }
     rows_->addStretch(1);
-    keepTabOrderInPlace(list_);
+    // One stop per list: the row the keyboard is on or was last on, else the selected one, else
+    // the first.
+    for (const QString& which : {QStringLiteral("saved"), QStringLiteral("history")}) {
+        const std::vector<SidebarRow*> rows = SidebarRow::rowsOf(list_, which);
+        if (rows.empty()) {
+            continue;
+        }
+        const QString last = list_->property(("apiSidebarStop." + which).toUtf8().constData()).toString();
+        SidebarRow* stop = nullptr;
+        for (SidebarRow* row : rows) {
+            if (row->rowKey() == keyboardOn || (stop == nullptr && row->rowKey() == last)) {
+                stop = row;
+            }
+        }
+        for (SidebarRow* row : rows) {
+            if (stop == nullptr && row->isSelected()) {
+                stop = row;
+            }
+        }
+        SidebarRow::makeStop(stop != nullptr ? stop : rows.front());
+    }
+    // The list is a scroll area's content, which stands at the end of the window's order: its
+    // stops follow the filter above it.
+    keepTabOrderAfter(filter_, list_);
     if (keyboardAt >= 0) {
         const std::vector<SidebarRow*> rows = SidebarRow::rowsOf(list_);
         SidebarRow* again = nullptr;

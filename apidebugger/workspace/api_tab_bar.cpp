@@ -4,6 +4,7 @@
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "apidebugger/workspace/api_new_request_menu.h"
 #include "apidebugger/workspace/api_request_title.h"
+#include "foundation/controls/accessible_role.h"
 #include "foundation/controls/tab_order_in_place.h"
 #include "foundation/controls/workspace_icon.h"
 #include "foundation/localization/localizer.h"
@@ -12,10 +13,12 @@
 #include "tasks/tasks_icon_button.h"
 #include "tasks/tasks_palette.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,11 +37,17 @@ constexpr int kTabTitleWidth = 150;
 // A title is not cut shorter than this; the strip scrolls instead.
 constexpr int kTabTitleShortest = 40;
 
-// One tab: selected tabs sit on the surface colour with an accent line below.
+// Which request a tab and its Close Tab button stand for, across rebuilds.
+constexpr const char* kTabSessionProperty = "apiTabSession";
+
+// One tab: selected tabs sit on the surface colour with an accent line below. A stop of the
+// keyboard, read as a page tab: Return, Enter and Space open it.
 class RequestTab : public QWidget {
 public:
     RequestTab(bool selected, QWidget* parent) : QWidget(parent), selected_(selected) {
         setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        readInRole(this, QAccessible::PageTab);
     }
     std::function<void()> onSelect;
 
@@ -58,6 +67,17 @@ protected:
         if (event->button() == Qt::LeftButton && onSelect) {
             onSelect();
         }
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        const int key = event->key();
+        if (modifiers == Qt::NoModifier && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+            if (onSelect && !event->isAutoRepeat()) {
+                onSelect();
+            }
+            return;
+        }
+        QWidget::keyPressEvent(event);
     }
 
 private:
@@ -151,8 +171,8 @@ ApiTabBar::ApiTabBar(ApiDebuggerModel& model, bool showsSidebar, bool sideBySide
     scroll_->viewport()->installEventFilter(this);
     row->addWidget(scroll_, 1);
 
-    row->addWidget(
-        new ApiNewRequestMenu(model, actions_.importCurl, QT_TRANSLATE_NOOP("Localizable", "New Tab"), this));
+    newTab_ = new ApiNewRequestMenu(model, actions_.importCurl, QT_TRANSLATE_NOOP("Localizable", "New Tab"), this);
+    row->addWidget(newTab_);
 
     environments_ = new EnvironmentPicker(this);
     environments_->setObjectName(QStringLiteral("apiEnvironmentPicker"));
@@ -218,10 +238,23 @@ void ApiTabBar::scheduleRebuild() {
 }
 
 void ApiTabBar::rebuildTabs() {
+    // The tabs are made anew: the keyboard stays on the same tab, or its Close Tab button, or goes
+    // to the selected tab when the one it was on closed.
+    QString keyboardOn;
+    bool onClose = false;
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && strip_->isAncestorOf(focused)) {
+        keyboardOn = focused->property(kTabSessionProperty).toString();
+        onClose = focused->objectName() == QLatin1String("apiTabClose");
+    }
+    // The old tabs go once the keyboard is on a new one, so it passes through no other control.
+    std::vector<QWidget*> going;
     while (QLayoutItem* item = tabs_->takeAt(0)) {
         if (item->widget() != nullptr) {
-            item->widget()->hide();
-            item->widget()->deleteLater();
+            going.push_back(item->widget());
+            item->widget()->setFocusPolicy(Qt::NoFocus);
+            for (QWidget* inside : item->widget()->findChildren<QWidget*>()) {
+                inside->setFocusPolicy(Qt::NoFocus);
+            }
         }
         delete item;
     }
@@ -253,6 +286,10 @@ void ApiTabBar::rebuildTabs() {
         auto* close = new TasksIconButton(QStringLiteral("xmark"), QStringLiteral("Close Tab"), tab);
         close->setObjectName(QStringLiteral("apiTabClose"));
         close->setFixedSize(22, 22);
+        // Every tab has one: a reader hears which tab it closes.
+        close->setAccessibleName(Localizer::tr("Close tab %@", title));
+        close->setProperty(kTabSessionProperty, session->id().toString());
+        tab->setProperty(kTabSessionProperty, session->id().toString());
         QPointer<ApiRequestSession> guarded(session);
         connect(close, &QAbstractButton::clicked, this, [this, guarded] {
             if (guarded) {
@@ -270,8 +307,32 @@ void ApiTabBar::rebuildTabs() {
         }
     }
     tabs_->addStretch(1);
-    // Made anew, the tabs and their Close Tab buttons would come last in the window's Tab order.
-    keepTabOrderInPlace(strip_);
+    // Made anew, the tabs and their Close Tab buttons would come last in the window's Tab order,
+    // and the strip holding them stands wherever the scroll area's reparenting put it: the bar's
+    // order is set whole, left to right.
+    QWidget* previous = keepTabOrderAfter(sidebarToggle_, strip_);
+    for (QWidget* stop : {static_cast<QWidget*>(newTab_), static_cast<QWidget*>(environments_),
+                          static_cast<QWidget*>(layoutToggle_)}) {
+        QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
+    if (!keyboardOn.isEmpty()) {
+        QWidget* again = selectedWidget;
+        for (QWidget* part : strip_->findChildren<QWidget*>()) {
+            if (part->focusPolicy() != Qt::NoFocus && part->property(kTabSessionProperty).toString() == keyboardOn &&
+                (part->objectName() == QLatin1String("apiTabClose")) == onClose) {
+                again = part;
+            }
+        }
+        if (again != nullptr) {
+            again->show();
+            again->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    for (QWidget* widget : going) {
+        widget->hide();
+        widget->deleteLater();
+    }
     const QUuid selection = model_.selectedSessionID().value_or(QUuid());
     selectedTab_ = selectedWidget;
     // A rebuild replaces every tab, and the strip's offset does not survive that: after each one
@@ -340,6 +401,14 @@ void ApiTabBar::revealSelected() {
     // sizes the strip by its minimum.
     strip_->setMinimumWidth(offset + room > strip_->width() ? offset + room : 0);
     bar->setValue(offset);
+}
+
+void ApiTabBar::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // After the buttons have said their own titles again: the Close Tab buttons' names are ours.
+    if (event->type() == QEvent::LanguageChange) {
+        scheduleRebuild();
+    }
 }
 
 bool ApiTabBar::eventFilter(QObject* watched, QEvent* event) {

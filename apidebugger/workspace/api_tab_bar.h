@@ -39,6 +39,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void rebuildTabs();
@@ -52,6 +53,7 @@ private:
     Actions actions_;
     TasksIconButton* sidebarToggle_;
     TasksIconButton* layoutToggle_;
+    QWidget* newTab_;
     bool showsSidebar_ = true;
     bool sideBySide_ = false;
     QScrollArea* scroll_;

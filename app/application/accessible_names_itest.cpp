@@ -7,6 +7,7 @@
 #include "app/lifetime/shell_utilities.h"
 #include "app/shell/main_window.h"
 #include "app/testsupport/page_inspection.h"
+#include "app/testsupport/running_app_steps.h"
 #include "app/testsupport/signed_in_application.h"
 
 #include "account/session/account_session.h"
@@ -14,6 +15,7 @@
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
+#include "testing/support/pixel_contrast.h"
 #include "testing/support/screen_reader_log.h"
 #include "testing/support/wait_until.h"
 #include "utilities/coordinator/utilities_coordinator.h"
@@ -24,7 +26,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 
@@ -476,6 +481,18 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
                  },
                  kPatience))
                  << "the display's choice was not heard: " << log.trail().toStdString();
+             // Its hint, heard as its description, says what Return does too.
+             const QString hint =
+                 Localizer::tr("Click a display or press Return to record · Esc to cancel");
+             EXPECT_TRUE(waitUntil(
+                 [&] {
+                     QAccessibleInterface* readAs = QAccessible::queryAccessibleInterface(choice);
+                     return readAs != nullptr && readAs->text(QAccessible::Description) == hint;
+                 },
+                 kPatience))
+                 << "the display's choice is described as \""
+                 << QAccessible::queryAccessibleInterface(choice)->text(QAccessible::Description).toStdString()
+                 << '"';
              const QPoint middle = choice->mapToGlobal(choice->rect().center());
              ASSERT_EQ(QProcess::execute(
                            QStringLiteral("xdotool"),
@@ -634,6 +651,253 @@ TEST_P(AccessibleNames, EveryPartReachedWithTheKeyboardIsHeardWithARoleAndAName)
     // Signed in again for what follows.
     running_->signIn();
     ASSERT_TRUE(waitUntil([] { return AccountSession::shared().isSignedIn(); }, kPatience));
+}
+
+// A click through the X server in the middle of `widget`.
+bool clickOn(const QWidget* widget) {
+    const QPoint middle = widget->mapToGlobal(widget->rect().center());
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(middle.x()),
+                              QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
+}
+
+// Presses `keys` and waits until the keyboard has left `from`; what has it then.
+QWidget* keyboardAfter(const QString& keys, QWidget* from) {
+    if (!pressKeys(keys)) {
+        return nullptr;
+    }
+    waitUntil([&] { return QApplication::focusWidget() != from && QApplication::focusWidget() != nullptr; });
+    return QApplication::focusWidget();
+}
+
+// A choice of segments (Screen Recording's countdown, Screenshot's delay) is one Tab stop, on its
+// chosen member: Tab from the control before it lands on "3 s" when 3 s is chosen, never on "Now",
+// and the reader hears that member; Right chooses the next and takes the keyboard with it.
+TEST_P(AccessibleNames, AChoicesTabStopIsItsChosenMember) {
+    const struct {
+        const char* page;
+        const char* picker;
+    } choices[] = {{"utility.recording", "utilitiesRecordingCountdown"}, {"utility.screenshot", "utilitiesScreenshotDelay"}};
+    ScreenReaderLog log;
+    QString failure;
+    ASSERT_TRUE(log.listening(failure)) << failure.toStdString();
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.page);
+        ASSERT_TRUE(window_->select(QString::fromLatin1(choice.page)));
+        ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience));
+        QWidget* picker = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            picker = window_->currentPage()->findChild<QWidget*>(QString::fromLatin1(choice.picker));
+            return picker != nullptr && picker->isVisible() && picker->isEnabled();
+        }, kPatience)) << "no " << choice.picker << " shown on " << testing::describeWidget(window_->currentPage()).toStdString()
+                       << (picker == nullptr ? " at all" : picker->isVisible() ? " on" : " shown");
+        auto* now = picker->findChild<QAbstractButton*>(QStringLiteral("choice.0"));
+        auto* three = picker->findChild<QAbstractButton*>(QStringLiteral("choice.3"));
+        auto* five = picker->findChild<QAbstractButton*>(QStringLiteral("choice.5"));
+        ASSERT_TRUE(now != nullptr && three != nullptr && five != nullptr);
+        QAbstractButton* before = nullptr;
+        for (QAbstractButton* member : {now, three, five}) {
+            if (member->isChecked()) {
+                before = member;
+            }
+        }
+        // 3 s chosen with a click; from it (the keyboard in use) Shift+Tab leaves the choice,
+        // never stopping on another member, and Tab comes back to it.
+        ASSERT_TRUE(clickOn(three));
+        ASSERT_TRUE(waitUntil([&] { return three->isChecked(); }, kPatience));
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        three->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return three->hasFocus(); }, kPatience));
+        QWidget* outside = keyboardAfter(QStringLiteral("shift+Tab"), three);
+        ASSERT_NE(outside, nullptr);
+        EXPECT_FALSE(picker->isAncestorOf(outside))
+            << "Shift+Tab from the chosen 3 s went to " << testing::describeWidget(outside).toStdString();
+        log.mark();
+        QWidget* in = keyboardAfter(QStringLiteral("Tab"), outside);
+        EXPECT_EQ(in, three) << "Tab into the choice went to " << testing::describeWidget(in).toStdString();
+        EXPECT_TRUE(log.waitFor(QStringLiteral("radio button"), accessibleNameOf(three)))
+            << "the chosen member was not heard:" << log.trail().toStdString();
+        // Right chooses 5 s and takes the keyboard there; it is the stop from then on.
+        ASSERT_TRUE(pressKeys(QStringLiteral("Right")));
+        EXPECT_TRUE(waitUntil([&] { return five->isChecked() && five->hasFocus(); }, kPatience))
+            << "Right did not choose 5 s";
+        // Shift+Tab leaves the choice, never stopping on another member, and Tab comes back.
+        outside = keyboardAfter(QStringLiteral("shift+Tab"), five);
+        ASSERT_NE(outside, nullptr);
+        EXPECT_FALSE(picker->isAncestorOf(outside))
+            << "Shift+Tab from the chosen 5 s went to " << testing::describeWidget(outside).toStdString();
+        in = keyboardAfter(QStringLiteral("Tab"), outside);
+        EXPECT_EQ(in, five) << "Tab into the choice went to " << testing::describeWidget(in).toStdString();
+        // Set back as it was, with a click.
+        if (before != nullptr) {
+            ASSERT_TRUE(clickOn(before));
+            ASSERT_TRUE(waitUntil([&] { return before->isChecked(); }, kPatience));
+        }
+    }
+}
+
+// The API debugger's keyboard: each request tab is a stop, its Close Tab button right after it
+// and before the buttons to the right of the tabs, each Close Tab named for its tab; Return on a
+// tab opens it and keeps the keyboard there; the history is one stop, on the row the keyboard was
+// last on, with Down and Up going between its rows.
+TEST_P(AccessibleNames, TheApiDebuggersTabsAndHistoryTakeTheKeyboardInTheirPlace) {
+    ASSERT_TRUE(window_->select(QStringLiteral("utility.apiClient")));
+    ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience));
+    QWidget* page = window_->currentPage();
+    // The screen as it was when a step failed, for a look (BRIMVALE_TEST_SCREENSHOTS).
+    struct KeepScreenOnFailure {
+        ~KeepScreenOnFailure() {
+            if (::testing::Test::HasFailure()) {
+                testing::keepScreenshot(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                                        QStringLiteral("api-debugger-keyboard"));
+            }
+        }
+    } keep;
+    const auto shown = [&](const QString& name) {
+        QList<QWidget*> found;
+        for (QWidget* widget : page->findChildren<QWidget*>(name)) {
+            if (widget->isVisible() && widget->focusPolicy() != Qt::NoFocus) {
+                found << widget;
+            }
+        }
+        std::sort(found.begin(), found.end(), [](const QWidget* one, const QWidget* other) {
+            const QPoint a = one->mapToGlobal(QPoint());
+            const QPoint b = other->mapToGlobal(QPoint());
+            return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+        });
+        return found;
+    };
+    const auto typeInto = [&](const QString& text) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) == 0;
+    };
+    // Two requests, each sent once to a port nobody listens on: two tabs, two rows of history
+    // (the first language's run leaves them for the second).
+    for (const QString& address : {QStringLiteral("http://127.0.0.1:9/users"), QStringLiteral("http://127.0.0.1:9/orders")}) {
+        // The tabs and rows made anew as the last request changed show a moment later.
+        ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience));
+        const qsizetype tabs = shown(QStringLiteral("apiTab")).size();
+        const qsizetype history = shown(QStringLiteral("apiHistoryEntry")).size();
+        if (tabs >= 2 && history >= 2) {
+            break;
+        }
+        if (tabs == 0) {
+            QWidget* card = nullptr;
+            ASSERT_TRUE(waitUntil([&] {
+                card = page->findChild<QWidget*>(QStringLiteral("apiEmptyNew_http"));
+                return card != nullptr && card->isVisible();
+            }, kPatience));
+            ASSERT_TRUE(clickOn(card));
+        } else {
+            QWidget* newTab = nullptr;
+            for (QWidget* button : shown(QStringLiteral("apiNewRequest"))) {
+                if (accessibleNameOf(button) == Localizer::tr("New Tab")) {
+                    newTab = button;
+                }
+            }
+            ASSERT_NE(newTab, nullptr);
+            // Its menu runs a loop of its own from the press: the keys that choose its first
+            // entry come from a program started before the click.
+            ASSERT_TRUE(QProcess::startDetached(QStringLiteral("xdotool"),
+                                                {QStringLiteral("sleep"), QStringLiteral("1"), QStringLiteral("key"),
+                                                 QStringLiteral("Down"), QStringLiteral("Return")}));
+            ASSERT_TRUE(clickOn(newTab));
+        }
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("apiTab")).size() == tabs + 1; }, kPatience));
+        QWidget* field = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            field = nullptr;
+            for (QWidget* one : shown(QStringLiteral("apiURLField"))) {
+                field = one;
+            }
+            return field != nullptr;
+        }, kPatience));
+        ASSERT_TRUE(clickOn(field));
+        ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }, kPatience));
+        ASSERT_TRUE(typeInto(address));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("apiHistoryEntry")).size() > history; }, kPatience))
+            << "the request sent left no row in the history";
+    }
+    // Tab from the first tab: its Close Tab, the second tab, its Close Tab, then New Tab.
+    ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience));
+    QList<QWidget*> tabs = shown(QStringLiteral("apiTab"));
+    ASSERT_GE(tabs.size(), 2);
+    ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+    // A click opens the tab, made anew with the others, the keyboard on the new one.
+    const QPoint firstAt = tabs[0]->mapToGlobal(QPoint());
+    ASSERT_TRUE(clickOn(tabs[0]));
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* now = QApplication::focusWidget();
+        return now != nullptr && now->objectName() == u"apiTab" && now->isVisible() &&
+               now->mapToGlobal(QPoint()) == firstAt;
+    }, kPatience)) << "a click on the tab did not give it the keyboard";
+    ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience));
+    QStringList walked;
+    QWidget* at = QApplication::focusWidget();
+    QStringList closeNames;
+    for (int step = 0; step < 4; ++step) {
+        at = keyboardAfter(QStringLiteral("Tab"), at);
+        ASSERT_NE(at, nullptr);
+        walked << at->objectName();
+        if (at->objectName() == u"apiTabClose") {
+            closeNames << accessibleNameOf(at);
+        }
+    }
+    EXPECT_EQ(walked.join(u' ').toStdString(), "apiTabClose apiTab apiTabClose apiNewRequest");
+    ASSERT_EQ(closeNames.size(), 2);
+    EXPECT_NE(closeNames[0], closeNames[1]) << "both Close Tab buttons are named " << closeNames[0].toStdString();
+    for (const QString& name : closeNames) {
+        EXPECT_TRUE(name.startsWith(Localizer::tr("Close tab %@", QString()).trimmed()))
+            << name.toStdString();
+    }
+    // Back to the second tab, which Return opens (the tabs made anew), the keyboard staying on it.
+    for (int step = 0; step < 2; ++step) {
+        at = keyboardAfter(QStringLiteral("shift+Tab"), at);
+    }
+    ASSERT_NE(at, nullptr);
+    ASSERT_EQ(at->objectName().toStdString(), "apiTab");
+    const QPointer<QWidget> secondTab = at;
+    // Which request the tab stands for, the same in the tab made anew.
+    const QVariant secondSession = at->property("apiTabSession");
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget* now = QApplication::focusWidget();
+        return now != nullptr && now != secondTab && now->objectName() == u"apiTab" && now->isVisible() &&
+               now->property("apiTabSession") == secondSession;
+    }, kPatience)) << "after Return on the second tab the keyboard is on "
+                   << testing::describeWidget(QApplication::focusWidget()).toStdString();
+    // The history: one stop; an arrow to the row beside it, Tab out and Shift+Tab back to that row.
+    // Made anew as the tab opened, its rows show a moment later.
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("apiHistoryEntry")).size() >= 2; }, kPatience));
+    ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience));
+    auto* filter = page->findChild<QWidget*>(QStringLiteral("apiSidebarFilter"));
+    ASSERT_TRUE(clickOn(filter));
+    ASSERT_TRUE(waitUntil([&] { return filter->hasFocus(); }, kPatience));
+    at = filter;
+    int historyStops = 0;
+    QWidget* historyStop = nullptr;
+    for (int step = 0; step < 6 && at != nullptr && page->findChild<QWidget*>(QStringLiteral("apiSidebar"))->isAncestorOf(at); ++step) {
+        at = keyboardAfter(QStringLiteral("Tab"), at);
+        if (at != nullptr && at->objectName() == u"apiHistoryEntry") {
+            ++historyStops;
+            historyStop = at;
+        }
+    }
+    EXPECT_EQ(historyStops, 1) << "Tab stopped on " << historyStops << " rows of the history";
+    ASSERT_NE(historyStop, nullptr);
+    QWidget* stop = keyboardAfter(QStringLiteral("shift+Tab"), at);
+    ASSERT_EQ(stop, historyStop) << "Shift+Tab into the history went to "
+                                 << testing::describeWidget(stop).toStdString();
+    const QList<QWidget*> rows = shown(QStringLiteral("apiHistoryEntry"));
+    QWidget* second = keyboardAfter(stop == rows.back() ? QStringLiteral("Up") : QStringLiteral("Down"), stop);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->objectName().toStdString(), "apiHistoryEntry");
+    QWidget* out = keyboardAfter(QStringLiteral("Tab"), second);
+    ASSERT_NE(out, nullptr);
+    EXPECT_NE(out->objectName().toStdString(), "apiHistoryEntry") << "Tab went on to another row";
+    QWidget* back = keyboardAfter(QStringLiteral("shift+Tab"), out);
+    EXPECT_EQ(back, second) << "Shift+Tab came back to " << testing::describeWidget(back).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, AccessibleNames,

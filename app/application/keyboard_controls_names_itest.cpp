@@ -15,6 +15,7 @@
 
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localization_bundle.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
 #include "testing/support/screen_reader_log.h"
@@ -101,9 +102,26 @@ bool describedAsItsOpposite(const ReadControl& control) {
     return false;
 }
 
-// Whether `name` is the value the control shows rather than what it is for.
-bool nameIsItsValue(const ReadControl& control) {
+// Words of the user's own that pages show as values: the repository's folder and its branches,
+// the requests' names. A picker is named by what it picks, then its value ("Branch: main").
+const QStringList& usersValues() {
+    static const QStringList values{QStringLiteral("sweep-notes"), QStringLiteral("main"),
+                                    QStringLiteral("release"), QStringLiteral("feature")};
+    return values;
+}
+
+// Whether `name` is the value the control shows rather than what it is for; `listsValues` for a
+// pop-up whose rows are the values to choose from (the terminal's repositories), each named by
+// its value as a menu's items are.
+bool nameIsItsValue(const ReadControl& control, bool listsValues) {
     if (!control.value.isEmpty() && control.name == control.value) {
+        return true;
+    }
+    if (!listsValues && usersValues().contains(control.name)) {
+        return true;
+    }
+    // A tab bar named as its current tab.
+    if (control.role == u"page tab list" && !control.selectedTab.isEmpty() && control.name == control.selectedTab) {
         return true;
     }
     // A measure in the name ("Project total · 0.23 MB"): it changes as the value does.
@@ -114,13 +132,63 @@ bool nameIsItsValue(const ReadControl& control) {
     return control.role == u"combo box" && control.choices.contains(control.name);
 }
 
-// What is wrong with the controls read in one window, as lines of a failure message.
-QStringList faultsOf(const std::vector<ReadControl>& controls) {
+// Whether `name` is a text of the string tables left in English while the app speaks Chinese:
+// a key whose Chinese text differs from it.
+bool englishInChinese(const QString& name) {
+    return !name.isEmpty() &&
+           LocalizationBundle::main().string(name, QStringLiteral("zh-Hans")) != name;
+}
+
+// Whether `name` is written in Latin letters alone, no Chinese among them.
+bool latinOnly(const QString& name) {
+    bool latin = false;
+    for (const QChar c : name) {
+        if (c.script() == QChar::Script_Han) {
+            return false;
+        }
+        latin = latin || (c.script() == QChar::Script_Latin && c.isLetter());
+    }
+    return latin;
+}
+
+// What is wrong with the controls read in one window, as lines of a failure message; `chinese`
+// while the app speaks Chinese, `listsValues` as nameIsItsValue takes it.
+QStringList faultsOf(const std::vector<ReadControl>& controls, bool chinese, bool listsValues) {
     QStringList faults;
     std::map<std::pair<bool, QString>, int> named;
+    // The tabs of the window's tab bars, by name: a reader hears a tab of a bar with its name.
+    std::map<QString, int> tabsNamed;
     for (const ReadControl& control : controls) {
-        const QString heard =
-            control.role == u"page tab list" && control.name.isEmpty() ? control.selectedTab : control.name;
+        const QString heard = control.name;
+        if (control.role == u"page tab list") {
+            if (control.name.isEmpty()) {
+                faults << QStringLiteral("a tab bar named by its current tab “%1”: ").arg(control.selectedTab) +
+                              control.described();
+            }
+            for (const QString& tab : control.tabs) {
+                ++tabsNamed[tab];
+            }
+        }
+        if (chinese) {
+            for (const QString& said : QStringList{control.name, control.description} + control.tabs) {
+                if (englishInChinese(said)) {
+                    faults << QStringLiteral("English in Chinese “%1”: ").arg(said) + control.described();
+                }
+            }
+            // A web document's own words are its page's, not the tables'.
+            for (const QString& document : control.documents) {
+                if (latinOnly(document)) {
+                    faults << QStringLiteral("a document or frame named in English “%1” in: ").arg(document) +
+                                  control.described();
+                }
+            }
+        }
+        for (const QString& role : control.unnamedInside) {
+            faults << QStringLiteral("an unnamed %1 in: ").arg(role) + control.described();
+        }
+        if (control.role == u"page tab list" && control.name.isEmpty()) {
+            continue;
+        }
         if (groupsOnly(control.role) && !control.holdsDocument) {
             faults << QStringLiteral("a %1 takes the keyboard: %2").arg(control.role, control.described());
         }
@@ -130,7 +198,7 @@ QStringList faultsOf(const std::vector<ReadControl>& controls) {
                                                    : QStringLiteral(" showing “%1”").arg(control.value));
             continue;
         }
-        if (nameIsItsValue(control)) {
+        if (nameIsItsValue(control, listsValues)) {
             faults << QStringLiteral("named by its value: ") + control.described();
         } else if (internalNameIn(heard)) {
             faults << QStringLiteral("named by an internal name: ") + control.described();
@@ -146,14 +214,17 @@ QStringList faultsOf(const std::vector<ReadControl>& controls) {
                           control.described();
         }
         // Told apart by role from the page's controls: the sidebar's entries (page tabs), one of
-        // which is named as the page is, and a tab list read by its selected tab.
-        if (control.role != u"page tab list" || !control.name.isEmpty()) {
-            ++named[{control.role == u"page tab", heard}];
-        }
+        // which is named as the page is.
+        ++named[{control.role == u"page tab", heard}];
     }
     for (const auto& [name, times] : named) {
         if (times > 1) {
             faults << QStringLiteral("%1 controls named “%2”").arg(times).arg(name.second);
+        }
+    }
+    for (const auto& [name, times] : tabsNamed) {
+        if (times > 1) {
+            faults << QStringLiteral("%1 tabs of the tab bars named “%2”").arg(times).arg(name);
         }
     }
     return faults;
@@ -164,6 +235,11 @@ QString listed(const std::vector<ReadControl>& controls) {
     QStringList lines;
     for (const ReadControl& control : controls) {
         lines << QStringLiteral("    ") + control.described() +
+                     QStringLiteral(" at %1,%2 %3×%4")
+                         .arg(control.frame.x())
+                         .arg(control.frame.y())
+                         .arg(control.frame.width())
+                         .arg(control.frame.height()) +
                      (control.description.isEmpty() ? QString()
                                                     : QStringLiteral(" — ") + control.description);
     }
@@ -235,6 +311,9 @@ QString makeRepositoryWithChanges(const QString& home) {
     write(QStringLiteral("notes.txt"), "first line\n");
     git({QStringLiteral("add"), QStringLiteral("notes.txt")});
     git({QStringLiteral("commit"), QStringLiteral("-q"), QStringLiteral("-m"), QStringLiteral("First")});
+    // Branches beside the current one, each a row of Git's branch picker with its buttons.
+    git({QStringLiteral("branch"), QStringLiteral("release")});
+    git({QStringLiteral("branch"), QStringLiteral("feature")});
     write(QStringLiteral("notes.txt"), "first line\nsecond line\n");
     write(QStringLiteral("todo.txt"), "call Bob\n");
     return folder;
@@ -297,6 +376,18 @@ protected:
         std::string notShown;
         window_ = running_->mainWindowInFront(notShown);
         ASSERT_NE(window_, nullptr) << notShown;
+        // CONTROL_NAMES_SIZE="880x620" reads the pages with the window at that size, made so by
+        // the window manager as a user's drag makes it.
+        const QStringList size = qEnvironmentVariable("CONTROL_NAMES_SIZE").split(u'x');
+        if (size.size() == 2) {
+            const QSize wanted(size[0].toInt(), size[1].toInt());
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("windowsize"), QString::number(window_->winId()),
+                                         QString::number(wanted.width()), QString::number(wanted.height())}),
+                      0);
+            ASSERT_TRUE(waitUntil([&] { return window_->size() == wanted; }, kPatience))
+                << "the window stayed " << window_->width() << "×" << window_->height();
+        }
     }
 
     void TearDown() override { running_->app().language().setLanguage(AppLanguage::english); }
@@ -359,16 +450,54 @@ protected:
         return last;
     }
 
-    void judge(const std::vector<ReadControl>& controls, const QWidget* window, const std::string& where) {
+    void judge(const std::vector<ReadControl>& controls, const QWidget* window, const std::string& where,
+               bool listsValues = false) {
         std::fprintf(stderr, "%s:\n%s\n", where.c_str(), listed(controls).toUtf8().constData());
         EXPECT_FALSE(controls.empty()) << where << ": nothing there takes the keyboard";
-        QStringList faults = faultsOf(controls);
+        QStringList faults =
+            faultsOf(controls, running_->app().language().language() == AppLanguage::simplifiedChinese, listsValues);
         // The widgets read so, for whoever mends them.
         for (QString& fault : faults) {
             for (const ReadControl& control : controls) {
                 if (fault.endsWith(control.described())) {
                     fault += QStringLiteral(" (%1)").arg(widgetsAt(window, control.frame));
                 }
+            }
+        }
+        // Nothing of a page not shown reads as showing: a web document is over a web view shown
+        // now, and only the control with the keyboard reads as focused.
+        QWidget* keyboard = QApplication::focusWidget();
+        const QRect keyboardAt = keyboard != nullptr && keyboard->window() == window
+                                     ? QRect(keyboard->mapToGlobal(QPoint()), keyboard->size())
+                                     : QRect();
+        for (const ReadControl& control : controls) {
+            if (control.role == u"document web") {
+                const auto views = window->findChildren<QWidget*>();
+                // Shown and not covered where the document is: what lies on top there is the view's.
+                QWidget* onTop = QApplication::widgetAt(control.frame.center());
+                const bool overAShownView = std::any_of(views.begin(), views.end(), [&](const QWidget* view) {
+                    return view->inherits("QWebEngineView") && view->isVisible() && onTop != nullptr &&
+                           (onTop == view || view->isAncestorOf(onTop)) &&
+                           QRect(view->mapToGlobal(QPoint()), view->size()).contains(control.frame.center());
+                });
+                if (!overAShownView) {
+                    faults << QStringLiteral("a web document of a page not shown reads as showing: ") +
+                                  control.described();
+                }
+            }
+            // A web document is left aside: the engine reads the document of every view focused
+            // while nothing inside it is, wherever the keyboard is; of a page not shown it is
+            // judged above.
+            if (control.focused && control.role != u"document web" && !keyboardAt.intersects(control.frame)) {
+                faults << QStringLiteral("reads as focused where the keyboard is not: ") + control.described() +
+                              QStringLiteral(" (the keyboard is on %1)")
+                                  .arg(keyboard != nullptr ? testing::describeWidget(keyboard) +
+                                                                 QStringLiteral(" at %1,%2 %3×%4")
+                                                                     .arg(keyboardAt.x())
+                                                                     .arg(keyboardAt.y())
+                                                                     .arg(keyboardAt.width())
+                                                                     .arg(keyboardAt.height())
+                                                           : QStringLiteral("nothing"));
             }
         }
         // A button that is one of a choice (Delay's Now, 3 s, 5 s) reads as one: a radio button,
@@ -467,6 +596,12 @@ protected:
         opener->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(waitUntil([&] { return opener->hasFocus(); }));
         const QRect openerAt(opener->mapToGlobal(QPoint()), opener->size());
+        // What the reader is still told of the page (the control a closed sheet gave the keyboard
+        // back to) is told before the pop-up opens.
+        for (std::size_t heard = reader_->announced().size();
+             waitUntil([&] { return reader_->announced().size() != heard; }, std::chrono::milliseconds(700));
+             heard = reader_->announced().size()) {
+        }
         reader_->mark();
         ASSERT_TRUE(pressKeys(QStringLiteral("space")));
         QWidget* popup = nullptr;
@@ -513,7 +648,7 @@ protected:
                 heard.push_back(control);
             }
         }
-        judge(heard, popup, where);
+        judge(heard, popup, where, true);
         for (int tries = 0; tries < 4 && QApplication::activePopupWidget() != nullptr; ++tries) {
             ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
             waitUntil([] { return QApplication::activePopupWidget() == nullptr; }, std::chrono::seconds(5));
@@ -534,6 +669,13 @@ protected:
                     continue;
                 }
                 const std::string where = (id + u' ' + AppLanguage(language).rawValue()).toStdString();
+                if (id == u"utility.screenshot") {
+                    // After the office pages were shown, as a user who came from them: nothing of
+                    // theirs is read on the page shown now.
+                    for (const char* office : {"utility.word", "utility.excel", "utility.powerPoint"}) {
+                        showSettled(QString::fromLatin1(office));
+                    }
+                }
                 QWidget* page = showSettled(id);
                 if (id == u"git") {
                     openRepositoryOnGitPage(page);

@@ -307,7 +307,8 @@ endif()
 # keyring of its own; the screen reader's log starts the accessibility bus on the keyring's bus.
 if(TARGET brimvale_standin)
     add_executable(app_accessible_names_itest ${CMAKE_CURRENT_LIST_DIR}/accessible_names_itest.cpp
-                                              ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp)
+                                              ${PROJECT_SOURCE_DIR}/app/testsupport/signed_in_application.cpp
+                                              ${PROJECT_SOURCE_DIR}/app/testsupport/running_app_steps.cpp)
     target_link_libraries(app_accessible_names_itest PRIVATE brimvale_app brimvale_app_testsupport brimvale_standin
                                                              brimvale_testing brimvale_testing_gui_main Qt6::Test)
     brimvale_sanitizer_defaults(app_accessible_names_itest new_delete_type_mismatch=0)

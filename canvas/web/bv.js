@@ -5,6 +5,8 @@
   const params = new URLSearchParams(location.search);
   const texts = {
     "en": {
+      "officeTitle": "Office", "editor": "Editor", "documentTitle": "Document", "presentationTitle": "Presentation",
+      "spreadsheetTitle": "Spreadsheet", "whiteboardTitle": "Whiteboard", "mindMapTitle": "Mind Map", "boardCanvas": "Whiteboard canvas",
       "keptFootnote": "Footnote", "keptEndnote": "Endnote", "keptNote": "Note reference — kept, not editable here",
       "keptFormula": "Formula “{formula}” — kept, not editable here",
       "typedFormula": "Kept as text: formulas typed here are not worked out",
@@ -41,6 +43,8 @@
       "keptObject": "Object — kept, not editable here", "keptNumberFormat": "Number format “{format}” — kept, not editable here"
     },
     "zh-Hans": {
+      "officeTitle": "办公", "editor": "编辑器", "documentTitle": "文档", "presentationTitle": "演示文稿",
+      "spreadsheetTitle": "电子表格", "whiteboardTitle": "白板", "mindMapTitle": "思维导图", "boardCanvas": "白板画布",
       "keptFootnote": "脚注", "keptEndnote": "尾注", "keptNote": "注释引用 — 已保留，此处不可编辑",
       "keptFormula": "公式“{formula}” — 已保留，此处不可编辑",
       "typedFormula": "按文本保存：在此输入的公式不会计算",
@@ -77,6 +81,8 @@
       "keptObject": "对象 — 已保留，此处不可编辑", "keptNumberFormat": "数字格式“{format}” — 已保留，此处不可编辑"
     },
     "zh-Hant": {
+      "officeTitle": "辦公", "editor": "編輯器", "documentTitle": "文件", "presentationTitle": "簡報",
+      "spreadsheetTitle": "試算表", "whiteboardTitle": "白板", "mindMapTitle": "心智圖", "boardCanvas": "白板畫布",
       "keptFootnote": "註腳", "keptEndnote": "章節附註", "keptNote": "註解參照 — 已保留，此處不可編輯",
       "keptFormula": "公式「{formula}」— 已保留，此處不可編輯",
       "typedFormula": "以文字保存：在此輸入的公式不會計算",

@@ -40,7 +40,11 @@ public:
         }
         switch (kind) {
             case QAccessible::Name:
-                // The mnemonic's marker is no part of the name.
+                // A name of the tab's own where its text alone is ambiguous ("Response headers"
+                // beside the request's "Headers"); the mnemonic's marker is no part of the name.
+                if (const QString own = bar_->accessibleTabName(index_); !own.isEmpty()) {
+                    return own;
+                }
                 return QString(bar_->tabText(index_)).remove(QLatin1Char('&'));
             case QAccessible::Description:
                 return bar_->tabToolTip(index_);

@@ -30,4 +30,12 @@ void keepTabOrderInPlace(QWidget* part) {
     collectStops(part, previous);
 }
 
+QWidget* keepTabOrderAfter(QWidget* before, QWidget* part) {
+    QWidget* previous = before;
+    if (part != nullptr && before != nullptr) {
+        collectStops(part, previous);
+    }
+    return previous;
+}
+
 }  // namespace brimvale

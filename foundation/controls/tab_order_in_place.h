@@ -11,4 +11,9 @@ namespace brimvale {
 // control below and beside it. Call it after making the content anew. Main thread.
 void keepTabOrderInPlace(QWidget* part);
 
+// The same, the controls put right after `before` rather than where `part` stands: for a part
+// whose own place in the order is not where it shows (a scroll area's content, reparented into
+// its viewport, stands at the end). Returns the last control put, `before` when none.
+QWidget* keepTabOrderAfter(QWidget* before, QWidget* part);
+
 }  // namespace brimvale

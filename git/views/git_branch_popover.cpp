@@ -509,6 +509,7 @@ QWidget* GitBranchPopover::branchRow(const GitBranch& branch) {
                                                      : lookup(QT_TRANSLATE_NOOP("Localizable", "Switch")));
         change->setObjectName(QStringLiteral("gitPopoverSwitch"));
         change->setToolTip(gitSwitchHelp(branch, locale_));
+        change->setAccessibleName(gitSwitchName(branch, locale_));
         change->setEnabled(branch.remote || !branch.worktreePath);
         connect(change, &QPushButton::clicked, this, [this, branch] {
             if (actions_.select) {
@@ -522,7 +523,7 @@ QWidget* GitBranchPopover::branchRow(const GitBranch& branch) {
             trash->setIcon(gitSymbolIcon(QStringLiteral("trash"), QColor(215, 0, 21)));
             trash->setAutoRaise(true);
             trash->setToolTip(gitBranchTrashHelp(branch, locale_));
-            trash->setAccessibleName(trash->toolTip());
+            trash->setAccessibleName(gitBranchTrashName(branch, locale_));
             trash->setEnabled(!branch.worktreeIsMain.value_or(false));
             connect(trash, &QToolButton::clicked, this, [this, branch] {
                 if (model_.supportsReviewedDelete()) {

@@ -1,5 +1,6 @@
 #include "git/views/git_branch_popover_rules.h"
 
+#include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 
 namespace brimvale {
@@ -106,6 +107,23 @@ QString gitBranchTrashHelp(const GitBranch& branch, const QLocale& locale) {
     }
     return branch.worktreePath ? popoverText(QT_TRANSLATE_NOOP("Localizable", "Delete worktree and local branch"), locale)
                                : popoverText(QT_TRANSLATE_NOOP("Localizable", "Delete local branch"), locale);
+}
+
+QString gitSwitchName(const GitBranch& branch, const QLocale& locale) {
+    return formatLocalized(branch.remote ? popoverText(QT_TRANSLATE_NOOP("Localizable", "Check out %@"), locale)
+                                         : popoverText(QT_TRANSLATE_NOOP("Localizable", "Switch to %@"), locale),
+                           {LocalizedArgument(branch.name)});
+}
+
+QString gitBranchTrashName(const GitBranch& branch, const QLocale& locale) {
+    if (branch.worktreeIsMain.value_or(false)) {
+        return gitBranchTrashHelp(branch, locale);
+    }
+    return formatLocalized(
+        branch.worktreePath
+            ? popoverText(QT_TRANSLATE_NOOP("Localizable", "Delete worktree and local branch %@"), locale)
+            : popoverText(QT_TRANSLATE_NOOP("Localizable", "Delete local branch %@"), locale),
+        {LocalizedArgument(branch.name)});
 }
 
 }  // namespace brimvale

@@ -37,5 +37,9 @@ QString gitDetachedTitle(const std::optional<QString>& head, const QLocale& loca
 // The help texts of a branch row's buttons.
 QString gitSwitchHelp(const GitBranch& branch, const QLocale& locale);
 QString gitBranchTrashHelp(const GitBranch& branch, const QLocale& locale);
+// What a screen reader hears for a row's Switch (Check out) and trash buttons: the action with
+// the branch it acts on, as every row has the same two ("Switch to release").
+QString gitSwitchName(const GitBranch& branch, const QLocale& locale);
+QString gitBranchTrashName(const GitBranch& branch, const QLocale& locale);
 
 }  // namespace brimvale

@@ -493,6 +493,7 @@ void GitHistoryView::retranslate() {
     scope_->setItemText(0, historyText(QT_TRANSLATE_NOOP("Localizable", "All branches")));
     scope_->setItemText(1, historyText(QT_TRANSLATE_NOOP("Localizable", "Current branch")));
     scopeCaption_->setText(historyText(QT_TRANSLATE_NOOP("Localizable", "Current branch")));
+    mode_->setAccessibleName(historyText(QT_TRANSLATE_NOOP("Localizable", "History layout")));
     mode_->setTabText(0, historyText(QT_TRANSLATE_NOOP("Localizable", "List")));
     mode_->setTabText(1, historyText(QT_TRANSLATE_NOOP("Localizable", "Graph")));
     detailsButton_->setText(historyText(QT_TRANSLATE_NOOP("Localizable", "Details")));

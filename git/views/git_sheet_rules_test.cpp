@@ -97,6 +97,36 @@ TEST(GitBranchPopoverRules, TargetsAndHelpTexts) {
     EXPECT_EQ(gitWorktreeLine(true, QStringLiteral("/w"), kSheetLocale), QStringLiteral("Main worktree \u00b7 /w"));
 }
 
+// Each row's buttons are heard with the branch they act on, in the language asked for.
+TEST(GitBranchPopoverRules, ARowsButtonsAreNamedForTheirBranch) {
+    GitBranch plain = sheetBranch("release");
+    GitBranch elsewhere = plain;
+    elsewhere.worktreePath = QStringLiteral("/w/release");
+    GitBranch mainTree = elsewhere;
+    mainTree.worktreeIsMain = true;
+    const GitBranch remote = sheetBranch("origin/release", true);
+    const QLocale chinese(QLocale::Chinese, QLocale::SimplifiedChineseScript, QLocale::China);
+    struct Case {
+        const GitBranch& branch;
+        const QLocale& locale;
+        const char* switchName;
+        const char* trashName;
+    };
+    const Case cases[] = {
+        {plain, kSheetLocale, "Switch to release", "Delete local branch release"},
+        {elsewhere, kSheetLocale, "Switch to release", "Delete worktree and local branch release"},
+        // Its trash is off, with the reason as its name.
+        {mainTree, kSheetLocale, "Switch to release", "The main worktree cannot be deleted"},
+        {remote, kSheetLocale, "Check out origin/release", "Delete local branch origin/release"},
+        {plain, chinese, "切换到 release", "删除本地分支 release"},
+        {remote, chinese, "检出 origin/release", "删除本地分支 origin/release"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gitSwitchName(c.branch, c.locale), QString::fromUtf8(c.switchName)) << c.switchName;
+        EXPECT_EQ(gitBranchTrashName(c.branch, c.locale), QString::fromUtf8(c.trashName)) << c.trashName;
+    }
+}
+
 GitDeleteTarget sheetTarget(std::optional<QString> branch, std::optional<QString> path, bool deleteBranch) {
     GitDeleteTarget made;
     made.branch = std::move(branch);

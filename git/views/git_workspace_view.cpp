@@ -754,6 +754,7 @@ void GitWorkspaceView::retranslate() {
         QT_TRANSLATE_NOOP("Localizable", "Remove this repository from the list. All files are kept.")));
     refreshButton_->setToolTip(lookup(QT_TRANSLATE_NOOP("Localizable", "Refresh repository")));
     refreshButton_->setAccessibleName(refreshButton_->toolTip());
+    tabBar_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Repository views")));
     tabBar_->setTabText(1, lookup(QT_TRANSLATE_NOOP("Localizable", "History")));
     tabBar_->setTabText(2, lookup(QT_TRANSLATE_NOOP("Localizable", "Files")));
     busyLabel_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Running Git operation\u2026")));
@@ -889,6 +890,10 @@ void GitWorkspaceView::updateHeader() {
     const std::optional<GitRepository>& repository = model_.repository();
     repositoryPicker_->setText(repository ? repository->name
                                           : lookup(QT_TRANSLATE_NOOP("Localizable", "Choose repository")));
+    repositoryPicker_->setAccessibleName(
+        repository ? formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Repository: %@")),
+                                     {LocalizedArgument(repository->name)})
+                   : repositoryPicker_->text());
     repositoryPicker_->setEnabled(!model_.repositories().empty() && !locked());
     const QString path = repository
                              ? repository->path
@@ -929,6 +934,11 @@ void GitWorkspaceView::updateActionBar() {
     branchButton_->setText(model_.snapshot() ? state.branchTitle
                                              : lookup(QT_TRANSLATE_NOOP("Localizable", "Branches")));
     branchButton_->setToolTip(branchButton_->text());
+    // A picker is heard by what it picks, then the value it shows ("Branch: main").
+    branchButton_->setAccessibleName(
+        model_.snapshot() ? formatLocalized(lookup(QT_TRANSLATE_NOOP("Localizable", "Branch: %@")),
+                                            {LocalizedArgument(state.branchTitle)})
+                          : branchButton_->text());
     pullButton_->setText(lookup(QT_TRANSLATE_NOOP("Localizable", "Pull")));
     pullButton_->setBadge(state.pullCount);
     const bool missing = folderMissing();

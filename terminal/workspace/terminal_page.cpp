@@ -237,6 +237,7 @@ QWidget* TerminalPage::makeMainColumn() {
     tabs_->setExpanding(false);
     tabs_->setDocumentMode(true);
     tabs_->setContextMenuPolicy(Qt::CustomContextMenu);
+    tabs_->setAccessibleName(Localizer::tr("Terminal tabs"));
     row->addWidget(tabs_, 1);
     addTab_ = toolButton(QStringLiteral("+"), QStringLiteral("terminalAddTab"), tabRow_);
     addTab_->setToolTip(Localizer::tr("New Terminal Tab"));

@@ -3,7 +3,9 @@
 # (focusable, sensitive and showing), as a screen reader that has just started reads it: one JSON
 # object a line with the window it is in (its role and name), its role, name, description, frame
 # on the screen (the window's too), whether it has the keyboard, the value it shows (a field's text, a combo box's
-# choices), and, for a page tab list, its selected tab. Lists, tables, trees, combo boxes, tab
+# choices), and, for a page tab list, its selected tab and its tabs' names, and for a web document
+# the names of the frames and documents it holds, its own first, and the roles of the canvases
+# and images in it that have no name. Lists, tables, trees, combo boxes, tab
 # lists, terminals and web documents are read as one control each: their items are theirs.
 #   atspi_keyboard_controls.py PID
 import json
@@ -44,6 +46,22 @@ def names_below(accessible, depth, out):
         names_below(child, depth - 1, out)
 
 
+def document_names(accessible, depth, out, unnamed):
+    if depth == 0 or len(out) > MOST_CHOICES:
+        return
+    for child in accessible:
+        if child is None:
+            continue
+        role = child.getRole()
+        if role in (pyatspi.ROLE_DOCUMENT_WEB, pyatspi.ROLE_DOCUMENT_FRAME, pyatspi.ROLE_INTERNAL_FRAME):
+            out.append(child.name or "")
+        elif role in (pyatspi.ROLE_CANVAS, pyatspi.ROLE_IMAGE) and not child.name:
+            unnamed.append(child.getRoleName())
+        # A sheet's cells and a list's items hold no frames.
+        if role not in (pyatspi.ROLE_TABLE, pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_TREE):
+            document_names(child, depth - 1, out, unnamed)
+
+
 def holds_document(accessible, depth=3):
     if depth == 0:
         return False
@@ -70,6 +88,9 @@ def line_of(accessible, window):
         "value": "",
         "choices": [],
         "selectedTab": "",
+        "tabs": [],
+        "documents": [],
+        "unnamedInside": [],
         "holdsDocument": False,
     }
     if role in TEXTS:
@@ -82,10 +103,15 @@ def line_of(accessible, window):
         names_below(accessible, 3, line["choices"])
     if role == pyatspi.ROLE_PAGE_TAB_LIST:
         for tab in accessible:
+            if tab is not None and tab.getRole() == pyatspi.ROLE_PAGE_TAB:
+                line["tabs"].append(tab.name or "")
             if tab is not None and tab.getState().contains(pyatspi.STATE_SELECTED):
                 line["selectedTab"] = tab.name or ""
     if role in (pyatspi.ROLE_FILLER, pyatspi.ROLE_PANEL):
         line["holdsDocument"] = holds_document(accessible)
+    if role in (pyatspi.ROLE_DOCUMENT_WEB, pyatspi.ROLE_DOCUMENT_FRAME):
+        line["documents"].append(accessible.name or "")
+        document_names(accessible, 12, line["documents"], line["unnamedInside"])
     return line
 
 

@@ -274,6 +274,15 @@ std::vector<ReadControl> ScreenReaderLog::keyboardControls(QString& failure) con
             control.choices.push_back(choice.toString());
         }
         control.selectedTab = read.value(u"selectedTab").toString();
+        for (const QJsonValue& tab : read.value(u"tabs").toArray()) {
+            control.tabs.push_back(tab.toString());
+        }
+        for (const QJsonValue& inner : read.value(u"documents").toArray()) {
+            control.documents.push_back(inner.toString());
+        }
+        for (const QJsonValue& inner : read.value(u"unnamedInside").toArray()) {
+            control.unnamedInside.push_back(inner.toString());
+        }
         control.holdsDocument = read.value(u"holdsDocument").toBool();
         controls.push_back(control);
     }

@@ -51,6 +51,9 @@ struct ReadControl {
     QString value;               // a field's text
     QStringList choices;         // a combo box's items
     QString selectedTab;         // a page tab list's selected tab
+    QStringList tabs;            // a page tab list's tabs, by name
+    QStringList documents;       // the names of a web document and of the frames and documents in it
+    QStringList unnamedInside;   // the roles of a web document's canvases and images without a name
     bool holdsDocument = false;  // a filler or panel that holds a web document
 
     // "role “name”", as a failure message names it.

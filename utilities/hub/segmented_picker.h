@@ -11,7 +11,8 @@ class QButtonGroup;
 namespace brimvale {
 
 // A row of exclusive choices, each a label key and a whole-number value: the delay, format and
-// resolution pickers of the capture pages.
+// resolution pickers of the capture pages. Tab reaches its chosen member; Left and Right (Up
+// and Down) choose the one beside it.
 class SegmentedPicker : public QWidget {
     Q_OBJECT
 
@@ -29,9 +30,11 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void sayLabels();
+    void keepOneStop();
 
     QButtonGroup* group_;
     // Each choice with its label key, to say it again in a new language.

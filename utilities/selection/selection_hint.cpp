@@ -27,7 +27,7 @@ QString selectionHint(CaptureMode mode, bool captureOnRelease, const QRectF& sel
         case CaptureMode::display:
             return localizedStringForAppLanguage(
                 recording ? QStringLiteral(
-                                QT_TRANSLATE_NOOP("Localizable", "Click a display to record · Esc to cancel"))
+                                QT_TRANSLATE_NOOP("Localizable", "Click a display or press Return to record · Esc to cancel"))
                           : QStringLiteral(QT_TRANSLATE_NOOP("Localizable",
                                                              "Click a display to capture · Esc to cancel")));
         case CaptureMode::area:

@@ -339,6 +339,12 @@ CaptureTarget UtilitySelectionView::targetOf(const QRectF& rect) const {
 }
 
 void UtilitySelectionView::paintEvent(QPaintEvent*) {
+    // A reader hears the hint the overlay shows, as it changes with the pointer and the selection.
+    if (const QString hint =
+            selectionHint(mode_, captureOnRelease_, selection_, display_.scale, hoveredWindow_, purpose_);
+        accessibleDescription() != hint) {
+        setAccessibleDescription(hint);
+    }
     QPainter painter(this);
     const QRectF area = bounds();
     painter.fillRect(area, Qt::black);

@@ -128,6 +128,8 @@ AccountDevicesView::AccountDevicesView(AccountSession& account, Environment envi
     header->setContentsMargins(24, 8, 24, 8);
     header->setSpacing(14);
     auto* back = textButton(Localizer::tr("Account"), QStringLiteral("account-back"), header_);
+    // Heard as where it goes: the sidebar's entry is "Account" too.
+    back->setAccessibleName(Localizer::tr("Back to Account"));
     connect(back, &QPushButton::clicked, this, [this] { setPage(Page::overview); });
     header->addWidget(back);
     header->addStretch(1);

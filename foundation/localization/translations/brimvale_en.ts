@@ -10824,7 +10824,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Click a display to record · Esc to cancel</source>
-        <translation>Click a display to record · Esc to cancel</translation>
+        <translation type="vanished">Click a display to record · Esc to cancel</translation>
     </message>
     <message>
         <source>Return to record · Esc to cancel</source>
@@ -11513,6 +11513,74 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The verification could not be loaded. Retry, or try again later.</source>
         <translation>The verification could not be loaded. Retry, or try again later.</translation>
+    </message>
+    <message>
+        <source>Verification unavailable. Retry</source>
+        <translation type="vanished">Verification unavailable. Retry</translation>
+    </message>
+    <message>
+        <source>Back to Account</source>
+        <translation>Back to Account</translation>
+    </message>
+    <message>
+        <source>Response details</source>
+        <translation>Response details</translation>
+    </message>
+    <message>
+        <source>Response headers</source>
+        <translation>Response headers</translation>
+    </message>
+    <message>
+        <source>Request details</source>
+        <translation>Request details</translation>
+    </message>
+    <message>
+        <source>Request headers</source>
+        <translation>Request headers</translation>
+    </message>
+    <message>
+        <source>Close tab %@</source>
+        <translation>Close tab %@</translation>
+    </message>
+    <message>
+        <source>Check out %@</source>
+        <translation>Check out %@</translation>
+    </message>
+    <message>
+        <source>Switch to %@</source>
+        <translation>Switch to %@</translation>
+    </message>
+    <message>
+        <source>Delete worktree and local branch %@</source>
+        <translation>Delete worktree and local branch %@</translation>
+    </message>
+    <message>
+        <source>Delete local branch %@</source>
+        <translation>Delete local branch %@</translation>
+    </message>
+    <message>
+        <source>History layout</source>
+        <translation>History layout</translation>
+    </message>
+    <message>
+        <source>Repository views</source>
+        <translation>Repository views</translation>
+    </message>
+    <message>
+        <source>Repository: %@</source>
+        <translation>Repository: %@</translation>
+    </message>
+    <message>
+        <source>Branch: %@</source>
+        <translation>Branch: %@</translation>
+    </message>
+    <message>
+        <source>Terminal tabs</source>
+        <translation>Terminal tabs</translation>
+    </message>
+    <message>
+        <source>Click a display or press Return to record · Esc to cancel</source>
+        <translation>Click a display or press Return to record · Esc to cancel</translation>
     </message>
 </context>
 </TS>

@@ -10811,7 +10811,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Click a display to record · Esc to cancel</source>
-        <translation>点按一个显示器以录制 · 按 Esc 取消</translation>
+        <translation type="vanished">点按一个显示器以录制 · 按 Esc 取消</translation>
     </message>
     <message>
         <source>Return to record · Esc to cancel</source>
@@ -11500,6 +11500,74 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The verification could not be loaded. Retry, or try again later.</source>
         <translation>无法载入验证。请重试，或稍后再试。</translation>
+    </message>
+    <message>
+        <source>Verification unavailable. Retry</source>
+        <translation type="vanished">验证不可用。重试</translation>
+    </message>
+    <message>
+        <source>Back to Account</source>
+        <translation>返回账户</translation>
+    </message>
+    <message>
+        <source>Response details</source>
+        <translation>响应详情</translation>
+    </message>
+    <message>
+        <source>Response headers</source>
+        <translation>响应标头</translation>
+    </message>
+    <message>
+        <source>Request details</source>
+        <translation>请求详情</translation>
+    </message>
+    <message>
+        <source>Request headers</source>
+        <translation>请求标头</translation>
+    </message>
+    <message>
+        <source>Close tab %@</source>
+        <translation>关闭标签页 %@</translation>
+    </message>
+    <message>
+        <source>Check out %@</source>
+        <translation>检出 %@</translation>
+    </message>
+    <message>
+        <source>Switch to %@</source>
+        <translation>切换到 %@</translation>
+    </message>
+    <message>
+        <source>Delete worktree and local branch %@</source>
+        <translation>删除工作树和本地分支 %@</translation>
+    </message>
+    <message>
+        <source>Delete local branch %@</source>
+        <translation>删除本地分支 %@</translation>
+    </message>
+    <message>
+        <source>History layout</source>
+        <translation>历史布局</translation>
+    </message>
+    <message>
+        <source>Repository views</source>
+        <translation>仓库视图</translation>
+    </message>
+    <message>
+        <source>Repository: %@</source>
+        <translation>仓库：%@</translation>
+    </message>
+    <message>
+        <source>Branch: %@</source>
+        <translation>分支：%@</translation>
+    </message>
+    <message>
+        <source>Terminal tabs</source>
+        <translation>终端标签页</translation>
+    </message>
+    <message>
+        <source>Click a display or press Return to record · Esc to cancel</source>
+        <translation>点按一个显示器或按回车键以录制 · 按 Esc 取消</translation>
     </message>
 </context>
 </TS>

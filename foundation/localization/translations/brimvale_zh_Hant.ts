@@ -10811,7 +10811,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>Click a display to record · Esc to cancel</source>
-        <translation>點按一個顯示器以錄製 · 按 Esc 取消</translation>
+        <translation type="vanished">點按一個顯示器以錄製 · 按 Esc 取消</translation>
     </message>
     <message>
         <source>Return to record · Esc to cancel</source>
@@ -11500,6 +11500,74 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The verification could not be loaded. Retry, or try again later.</source>
         <translation>無法載入驗證。請重試，或稍後再試。</translation>
+    </message>
+    <message>
+        <source>Verification unavailable. Retry</source>
+        <translation type="vanished">驗證不可用。重試</translation>
+    </message>
+    <message>
+        <source>Back to Account</source>
+        <translation>返回帳號</translation>
+    </message>
+    <message>
+        <source>Response details</source>
+        <translation>回應詳細資訊</translation>
+    </message>
+    <message>
+        <source>Response headers</source>
+        <translation>回應標頭</translation>
+    </message>
+    <message>
+        <source>Request details</source>
+        <translation>請求詳細資訊</translation>
+    </message>
+    <message>
+        <source>Request headers</source>
+        <translation>請求標頭</translation>
+    </message>
+    <message>
+        <source>Close tab %@</source>
+        <translation>關閉標籤頁 %@</translation>
+    </message>
+    <message>
+        <source>Check out %@</source>
+        <translation>檢出 %@</translation>
+    </message>
+    <message>
+        <source>Switch to %@</source>
+        <translation>切換到 %@</translation>
+    </message>
+    <message>
+        <source>Delete worktree and local branch %@</source>
+        <translation>刪除工作樹和本機分支 %@</translation>
+    </message>
+    <message>
+        <source>Delete local branch %@</source>
+        <translation>刪除本機分支 %@</translation>
+    </message>
+    <message>
+        <source>History layout</source>
+        <translation>歷史版面</translation>
+    </message>
+    <message>
+        <source>Repository views</source>
+        <translation>儲存庫檢視</translation>
+    </message>
+    <message>
+        <source>Repository: %@</source>
+        <translation>儲存庫：%@</translation>
+    </message>
+    <message>
+        <source>Branch: %@</source>
+        <translation>分支：%@</translation>
+    </message>
+    <message>
+        <source>Terminal tabs</source>
+        <translation>終端機標籤頁</translation>
+    </message>
+    <message>
+        <source>Click a display or press Return to record · Esc to cancel</source>
+        <translation>點按一個顯示器或按 Return 鍵以錄製 · 按 Esc 取消</translation>
     </message>
 </context>
 </TS>
