@@ -4,6 +4,7 @@
 #include "canvas/spreadsheet_import.h"
 #include "core/launch.h"
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
@@ -317,6 +318,10 @@ QCoro::Task<> CanvasWebToolHost::prepareToLeave(std::optional<std::chrono::milli
     if (!loaded_) {
         co_return;
     }
+    // A page hears of a change of language when it is shown; what it answers now (why it could not
+    // save, for the quit question) is worded in the application's language of now, whole, beside
+    // the application's own sentence within it.
+    setLanguage(pageLanguage(AppLanguage::current().locale()));
     auto answer = std::make_shared<NotePageAnswer>();
     if (timeout) {
         QTimer::singleShot(*timeout, answer.get(), [answer] {
