@@ -270,8 +270,10 @@
     // `parts` stand in for those of the package: the edits a draft kept over its file.
     async load(bytes, parts) {
       // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
-      model = await OOXML.Workbook.open(bytes ? Uint8Array.from(bytes) : null, parts);
-      if (!model.sheets.length) { throw new Error("no sheets"); }
+      // A package refused leaves the workbook shown as it was.
+      const opened = await OOXML.Workbook.open(bytes ? Uint8Array.from(bytes) : null, parts);
+      if (!opened.sheets.length) { throw new Error("no sheets"); }
+      model = opened;
       current = 0;
       cellLeft = null;
       cellState = { ref: null, mode: "selected" };
