@@ -16,6 +16,7 @@
 #include "platform/web/web_profile.h"
 #include "platform/web/web_view.h"
 
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -141,12 +142,20 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
         if (kind == CanvasToolKind::excel) {
             opens << SpreadsheetImport::extensions();
         }
-        new OfficeFileDrops(view_, opens, [this](const QList<QUrl>& files) {
-            for (const QUrl& file : files) {
-                addPendingExternalFile(file);
-            }
-            takePendingExternalFiles();
-        });
+        new OfficeFileDrops(
+            view_, opens,
+            [this](const QList<QUrl>& files) {
+                for (const QUrl& file : files) {
+                    addPendingExternalFile(file);
+                }
+                takePendingExternalFiles();
+            },
+            // The page says it in its own words, again after a change of language.
+            [this](const QString& path, bool folder) {
+                evaluateScript(QStringLiteral("window.BV?.refuseDrop?.(%1, %2)")
+                                   .arg(jsonStringLiteral(QFileInfo(path).fileName()),
+                                        folder ? QStringLiteral("true") : QStringLiteral("false")));
+            });
     }
     auto* page = new CanvasToolPage(
         profile_, view_,
