@@ -207,5 +207,61 @@ TEST(CanvasOfficeCells, TypingIntoACellReachedByAKeyReplacesItAfterTheGridIsDraw
     EXPECT_TRUE(csv.startsWith(QStringLiteral("Figs,7\nPears,5\nTotal,12\n"))) << csv.toStdString();
 }
 
+// A formula typed into a cell shows its note below the grid, beside the sheet tabs, in the room
+// the page has in the window at 880 x 620 and at 1024 x 700, in both languages: every tab stays on
+// one line as wide as before, and the note reads whole.
+TEST(CanvasOfficeCells, TheNoteOfATypedFormulaLeavesTheSheetTabsOnOneLine) {
+    OfficePage page(CanvasToolKind::excel);
+    // Three sheets, as a workbook often has.
+    page.evaluate(QStringLiteral("(() => { const add = %1.document.querySelector('#tabs button:last-of-type'); "
+                                 "add.click(); add.click(); return true; })()")
+                      .arg(QLatin1String(kFrame)));
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(QStringLiteral("%1.document.querySelectorAll('#tabs button').length").arg(QLatin1String(kFrame))) ==
+               json(4);
+    }));
+    // Each tab's box, and the note's: whole when its text is not cut and it lies inside the page.
+    const QString layout = QStringLiteral(
+        "(() => { const doc = %1.document; const boxes = Array.from(doc.querySelectorAll('#tabs button'), "
+        "(b) => [Math.round(b.getBoundingClientRect().width), Math.round(b.getBoundingClientRect().height)]); "
+        "const note = doc.getElementById('cellNote'); const r = note.getBoundingClientRect(); "
+        "return { tabs: boxes, note: note.textContent, whole: note.scrollWidth <= note.clientWidth + 1 && "
+        "r.right <= doc.documentElement.clientWidth + 1 && r.bottom <= doc.documentElement.clientHeight + 1 }; })()")
+                               .arg(QLatin1String(kFrame));
+    for (const auto& [language, note] :
+         {std::pair{"en", "Kept as text: formulas typed here are not worked out"}, std::pair{"zh-Hans", ""}}) {
+        SCOPED_TRACE(language);
+        page.host.setLanguage(QString::fromLatin1(language));
+        for (const QSize room : {OfficePage::kSmallPage, OfficePage::kLargePage}) {
+            SCOPED_TRACE(room.width());
+            page.host.webView()->resize(room);
+            page.clickInEditor(QStringLiteral("input[data-ref=C2]"));
+            ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"C2"; }));
+            QTest::keyClick(page.keys(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(page.keys(), Qt::Key_Delete);
+            json before;
+            ASSERT_TRUE(testing::waitUntil([&] { return (before = page.evaluate(layout))["note"] == ""; }));
+            QTest::keyClicks(page.keys(), QStringLiteral("=SUM(B2:B4)"));
+            json after;
+            ASSERT_TRUE(testing::waitUntil([&] { return !(after = page.evaluate(layout))["note"].get<std::string>().empty(); }));
+            if (*note != 0) {
+                EXPECT_EQ(after["note"], note);
+            }
+            EXPECT_EQ(after["tabs"], before["tabs"]) << after.dump();
+            for (const json& tab : after["tabs"]) {
+                EXPECT_LT(tab[1].get<int>(), 34) << "a tab on two lines: " << after.dump();
+            }
+            EXPECT_TRUE(after["whole"].get<bool>()) << after.dump();
+            if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+                QTest::qWait(300);
+                page.host.webView()->grab().save(shots + QStringLiteral("/office-workbook-formula-note-%1-%2.png")
+                                                             .arg(room.width() + 230)
+                                                             .arg(QLatin1String(language)));
+            }
+        }
+    }
+    page.host.setLanguage(QStringLiteral("en"));
+}
+
 }  // namespace
 }  // namespace brimvale
