@@ -172,5 +172,72 @@ TEST(CanvasOfficeFiles, AFolderOrAnotherKindOfFileDroppedIsRefusedWithASentence)
     page.screenshots(QStringLiteral("office-word-drop-refused"));
 }
 
+// Spreadsheets of other programs copied into the Excel folder are listed beside its workbooks (also
+// when they come while the page is open) and open as Open… opens them: made workbooks, said to go
+// into the library as workbooks on a save, the file itself left as it was.
+TEST(CanvasOfficeFiles, OtherSpreadsheetsInTheExcelFolderAreListedAndOpenAsOpenDoes) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::excel);
+    QTemporaryDir work;
+    const QString library = page.root() + QStringLiteral("/Excel");
+    QDir().mkpath(library);
+    writeText(library + QStringLiteral("/Prices.csv"), "Name,Price\nApples,3\n");
+    writeText(library + QStringLiteral("/Tabs.tsv"), "Name\tPrice\nPears\t4\n");
+    const QByteArray sheet = "<office:spreadsheet><table:table table:name=\"Fruit\">" +
+                             odsRow("Figs", odsNumber("7")) + "</table:table></office:spreadsheet>";
+    madeByLibreOffice(soffice, work.path(), QStringLiteral("Book.ods"),
+                      flatDocument("application/vnd.oasis.opendocument.spreadsheet", {}, sheet), QStringLiteral("ods"),
+                      library);
+    const json listed = json::parse(R"(["Book.ods", "Prices.csv", "Tabs.tsv"])");
+    const QString files = QStringLiteral(
+        "Array.from(document.querySelectorAll('#documents li:not(.empty)'), (li) => li.textContent)");
+    EXPECT_TRUE(testing::waitUntil([&] { return page.evaluate(files) == listed; })) << page.evaluate(files).dump();
+
+    struct Case {
+        QString file;
+        QString shownAs;
+        const char* a1;
+    };
+    const Case cases[] = {{QStringLiteral("Prices.csv"), QStringLiteral("Prices.xlsx"), "Name"},
+                          {QStringLiteral("Book.ods"), QStringLiteral("Book.xlsx"), "Figs"}};
+    for (const Case& c : cases) {
+        const QByteArray before = textOf(library + QLatin1Char('/') + c.file).toUtf8();
+        // Clicked in the list as a hand clicks it.
+        const json at = page.evaluate(
+            QStringLiteral("(() => { const li = Array.from(document.querySelectorAll('#documents li'))"
+                           ".find((e) => e.textContent === '%1'); const r = li.getBoundingClientRect(); "
+                           "return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+                .arg(c.file));
+        page.host.webView()->activateWindow();
+        QTest::mouseClick(page.keys(), Qt::LeftButton, {}, QPoint(at[0].get<int>(), at[1].get<int>()));
+        const QString said =
+            QStringLiteral("Read from “%1”. Saving puts it into the library as “%2”; “%1” stays as it was.")
+                .arg(c.file, c.shownAs);
+        EXPECT_TRUE(testing::waitUntil([&] { return page.status() == said; }, std::chrono::seconds(120)))
+            << page.status().toStdString();
+        EXPECT_EQ(nameField(page), json(c.shownAs.toStdString()));
+        EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.document"
+                                               ".querySelector('input[data-ref=A1]').value")),
+                  json(c.a1));
+        page.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.Editor.setCell(0, 'C1', "
+                                     "'noted'), true"));
+        EXPECT_EQ(page.evaluate(QStringLiteral("BV.save().then(() => BV.state().current.name)")),
+                  json(c.shownAs.toStdString()));
+        EXPECT_TRUE(QFile::exists(library + QLatin1Char('/') + c.shownAs));
+        EXPECT_EQ(textOf(library + QLatin1Char('/') + c.file).toUtf8(), before);
+    }
+    // One copied in while the page is open is listed too.
+    writeText(library + QStringLiteral("/Late.csv"), "a,b\n");
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(files) ==
+               json::parse(R"(["Book.ods", "Book.xlsx", "Late.csv", "Prices.csv", "Prices.xlsx", "Tabs.tsv"])");
+    })) << page.evaluate(files).dump();
+    // Only a file of the folder itself is read so.
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.post({ type: 'office.import', kind: 'excel', name: '../Late.csv' })"
+                                           ".then(() => 'read', (error) => error.message)")),
+              json("The request is not valid."));
+    page.screenshots(QStringLiteral("office-excel-folder-other-spreadsheets"));
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -190,14 +190,13 @@ CanvasWebToolHost::~CanvasWebToolHost() {
 }
 
 bool CanvasWebToolHost::changesLibraryList(const QStringList& paths, bool everything,
-                                           const QString& extension) {
+                                           const QStringList& extensions) {
     if (everything) {
         return true;
     }
-    const QString suffix = QLatin1Char('.') + extension;
     return std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
         return !path.contains(QLatin1Char('/')) && !path.startsWith(QLatin1Char('.')) &&
-               path.endsWith(suffix, Qt::CaseInsensitive);
+               extensions.contains(QFileInfo(path).suffix().toLower());
     });
 }
 
@@ -214,10 +213,15 @@ void CanvasWebToolHost::watchLibrary() {
         // The page says why when it lists the library; there is nothing to follow.
         return;
     }
+    // The spreadsheet lists the other spreadsheet files of its folder too.
+    QStringList listed{*extension};
+    if (kind() == CanvasToolKind::excel) {
+        listed << SpreadsheetImport::extensions();
+    }
     libraryWatch_ = std::make_unique<FolderWatch>(folder);
     connect(libraryWatch_.get(), &FolderWatch::changed, this,
-            [this, extension = *extension](const QStringList& paths, bool everything) {
-                if (ready_ && changesLibraryList(paths, everything, extension)) {
+            [this, listed](const QStringList& paths, bool everything) {
+                if (ready_ && changesLibraryList(paths, everything, listed)) {
                     evaluateScript(QStringLiteral("window.BV?.libraryChanged?.()"));
                 }
             });

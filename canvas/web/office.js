@@ -127,8 +127,11 @@
       entry.textContent = file.name;
       entry.tabIndex = 0;
       entry.classList.toggle("current", Boolean(state.current && state.current.inLibrary && state.current.name === file.name));
-      entry.addEventListener("click", () => openLibraryFile(file.name).catch(saveState.failed));
-      entry.addEventListener("keydown", (event) => { if (event.key === "Enter") { openLibraryFile(file.name).catch(saveState.failed); } });
+      // Another program's spreadsheet put in the folder opens as Open… opens it: made a workbook,
+      // which a save puts into the library beside it.
+      const open = () => (file.imported ? openImported(file.name) : openLibraryFile(file.name)).catch(saveState.failed);
+      entry.addEventListener("click", open);
+      entry.addEventListener("keydown", (event) => { if (event.key === "Enter") { open(); } });
       items.append(entry);
     }
   }
@@ -227,6 +230,10 @@
       }
       await listFiles();
     });
+  }
+
+  async function openImported(name) {
+    await BV.openExternal(await BV.post({ type: "office.import", kind: BV.kind, name }));
   }
 
   function newFile() {
