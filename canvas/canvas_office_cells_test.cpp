@@ -263,5 +263,77 @@ TEST(CanvasOfficeCells, TheNoteOfATypedFormulaLeavesTheSheetTabsOnOneLine) {
     page.host.setLanguage(QStringLiteral("en"));
 }
 
+// Dates, times, percents and grouped decimals show as the file's number formats say, as
+// LibreOffice shows them: each cell of the page beside the same cell of LibreOffice's CSV of the
+// workbook (which writes cells as shown). A typed value is kept as typed while it is typed.
+TEST(CanvasOfficeCells, NumbersShowAsTheirFormatsSayAsLibreOfficeShowsThem) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::excel);
+    QTemporaryDir work;
+    const QByteArray styles =
+        R"(<number:date-style style:name="N1"><number:day number:style="long"/><number:text>/</number:text>)"
+        R"(<number:month number:style="long"/><number:text>/</number:text><number:year number:style="long"/></number:date-style>)"
+        R"(<number:percentage-style style:name="N2"><number:number number:decimal-places="1" number:min-decimal-places="1" )"
+        R"(number:min-integer-digits="1"/><number:text>%</number:text></number:percentage-style>)"
+        R"(<number:number-style style:name="N3"><number:number number:decimal-places="2" number:min-decimal-places="2" )"
+        R"(number:min-integer-digits="1" number:grouping="true"/></number:number-style>)"
+        R"(<number:time-style style:name="N4"><number:hours number:style="long"/><number:text>:</number:text>)"
+        R"(<number:minutes number:style="long"/></number:time-style>)"
+        R"(<number:date-style style:name="N5"><number:day/><number:text> </number:text><number:month number:textual="true" )"
+        R"(number:style="long"/><number:text> </number:text><number:year number:style="long"/></number:date-style>)"
+        R"(<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N1"/>)"
+        R"(<style:style style:name="ce2" style:family="table-cell" style:data-style-name="N2"/>)"
+        R"(<style:style style:name="ce3" style:family="table-cell" style:data-style-name="N3"/>)"
+        R"(<style:style style:name="ce4" style:family="table-cell" style:data-style-name="N4"/>)"
+        R"(<style:style style:name="ce5" style:family="table-cell" style:data-style-name="N5"/>)";
+    const auto cell = [](const char* style, const char* type, const char* value) {
+        return QByteArray("<table:table-cell table:style-name=\"") + style + "\" office:value-type=\"" + type +
+               "\" " + value + "><text:p>x</text:p></table:table-cell>";
+    };
+    const QByteArray body = "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
+                            odsRow("Due", cell("ce1", "date", "office:date-value=\"2025-01-31\"")) +
+                            odsRow("Rate", cell("ce2", "percentage", "office:value=\"0.125\"")) +
+                            odsRow("Total", cell("ce3", "float", "office:value=\"1234.5\"")) +
+                            odsRow("Starts", cell("ce4", "time", "office:time-value=\"PT13H05M00S\"")) +
+                            odsRow("Signed", cell("ce5", "date", "office:date-value=\"2024-02-29\"")) +
+                            odsRow("Plain", odsNumber("0.125")) + "</table:table></office:spreadsheet>";
+    const QString made = madeByLibreOffice(soffice, work.path(), QStringLiteral("Formats.xlsx"),
+                                           flatDocument("application/vnd.oasis.opendocument.spreadsheet", styles, body),
+                                           QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
+                                           page.root() + QStringLiteral("/Excel"));
+    // Comma, double quote, UTF-8, from the first line, each cell saved as shown.
+    const QString asShown = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true");
+    const QStringList rows = textOf(soffice.convert(made, asShown, work.path() + QStringLiteral("/csv")))
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 6) << rows.join(u'|').toStdString();
+    page.open(QFileInfo(made).fileName());
+    const char* refs[] = {"B1", "B2", "B3", "B4", "B5", "B6"};
+    for (int row = 0; row < 6; ++row) {
+        // LibreOffice quotes a field holding its separator.
+        QString shown = rows[row].section(QLatin1Char(','), 1);
+        if (shown.startsWith(u'"')) {
+            shown = shown.mid(1, shown.size() - 2);
+        }
+        EXPECT_EQ(cellOf(page, refs[row])[0], json(shown.toStdString())) << rows[row].toStdString();
+    }
+    EXPECT_EQ(cellOf(page, "B1")[0], json("31/01/2025"));
+    EXPECT_EQ(cellOf(page, "B2")[0], json("12.5%"));
+    page.screenshots(QStringLiteral("office-workbook-number-formats"));
+
+    // Typed over, the cell reads as typed until it is left; the file holds the number.
+    page.clickInEditor(QStringLiteral("input[data-ref=B2]"));
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"B2"; }));
+    QTest::keyClick(page.keys(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page.keys(), QStringLiteral("0.25"));
+    ASSERT_TRUE(testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().saves")) == 1; },
+                                   std::chrono::seconds(30)));
+    EXPECT_EQ(cellOf(page, "B2")[0], json("0.25"));
+    QTest::keyClick(page.keys(), Qt::Key_Return);
+    page.evaluate(QStringLiteral("BV.openLibraryFile('Formats.xlsx').then(() => true)"));
+    EXPECT_TRUE(testing::waitUntil([&] { return cellOf(page, "B2")[0] == json("25.0%"); })) << cellOf(page, "B2").dump();
+    const QString csv = textOf(soffice.convert(made, asShown, work.path() + QStringLiteral("/csv2")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("Rate,25.0%\n"))) << csv.toStdString();
+}
+
 }  // namespace
 }  // namespace brimvale
