@@ -270,7 +270,9 @@
     [scroller.scrollLeft, scroller.scrollTop] = scrolled;
     const input = focused && inputs.get(focused);
     if (input) {
-      if (!input.readOnly) { input.value = typing; }
+      // Only text the cell holds as typed stays: a value the program set (an edit of another
+      // kind, a file read) shows as it now is.
+      if (!input.readOnly && typing === (model.sheets[current].cells[focused] ?? "")) { input.value = typing; }
       input.focus({ preventScroll: true });
       input.setSelectionRange(...selection);
     }
