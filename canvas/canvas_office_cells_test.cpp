@@ -207,5 +207,133 @@ TEST(CanvasOfficeCells, TypingIntoACellReachedByAKeyReplacesItAfterTheGridIsDraw
     EXPECT_TRUE(csv.startsWith(QStringLiteral("Figs,7\nPears,5\nTotal,12\n"))) << csv.toStdString();
 }
 
+// A formula typed into a cell shows its note below the grid, beside the sheet tabs, in the room
+// the page has in the window at 880 x 620 and at 1024 x 700, in both languages: every tab stays on
+// one line as wide as before, and the note reads whole.
+TEST(CanvasOfficeCells, TheNoteOfATypedFormulaLeavesTheSheetTabsOnOneLine) {
+    OfficePage page(CanvasToolKind::excel);
+    // Three sheets, as a workbook often has.
+    page.evaluate(QStringLiteral("(() => { const add = %1.document.querySelector('#tabs button:last-of-type'); "
+                                 "add.click(); add.click(); return true; })()")
+                      .arg(QLatin1String(kFrame)));
+    ASSERT_TRUE(testing::waitUntil([&] {
+        return page.evaluate(QStringLiteral("%1.document.querySelectorAll('#tabs button').length").arg(QLatin1String(kFrame))) ==
+               json(4);
+    }));
+    // Each tab's box, and the note's: whole when its text is not cut and it lies inside the page.
+    const QString layout = QStringLiteral(
+        "(() => { const doc = %1.document; const boxes = Array.from(doc.querySelectorAll('#tabs button'), "
+        "(b) => [Math.round(b.getBoundingClientRect().width), Math.round(b.getBoundingClientRect().height)]); "
+        "const note = doc.getElementById('cellNote'); const r = note.getBoundingClientRect(); "
+        "return { tabs: boxes, note: note.textContent, whole: note.scrollWidth <= note.clientWidth + 1 && "
+        "r.right <= doc.documentElement.clientWidth + 1 && r.bottom <= doc.documentElement.clientHeight + 1 }; })()")
+                               .arg(QLatin1String(kFrame));
+    for (const auto& [language, note] :
+         {std::pair{"en", "Kept as text: formulas typed here are not worked out"}, std::pair{"zh-Hans", ""}}) {
+        SCOPED_TRACE(language);
+        page.host.setLanguage(QString::fromLatin1(language));
+        for (const QSize room : {OfficePage::kSmallPage, OfficePage::kLargePage}) {
+            SCOPED_TRACE(room.width());
+            page.host.webView()->resize(room);
+            page.clickInEditor(QStringLiteral("input[data-ref=C2]"));
+            ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"C2"; }));
+            QTest::keyClick(page.keys(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(page.keys(), Qt::Key_Delete);
+            json before;
+            ASSERT_TRUE(testing::waitUntil([&] { return (before = page.evaluate(layout))["note"] == ""; }));
+            QTest::keyClicks(page.keys(), QStringLiteral("=SUM(B2:B4)"));
+            json after;
+            ASSERT_TRUE(testing::waitUntil([&] { return !(after = page.evaluate(layout))["note"].get<std::string>().empty(); }));
+            if (*note != 0) {
+                EXPECT_EQ(after["note"], note);
+            }
+            EXPECT_EQ(after["tabs"], before["tabs"]) << after.dump();
+            for (const json& tab : after["tabs"]) {
+                EXPECT_LT(tab[1].get<int>(), 34) << "a tab on two lines: " << after.dump();
+            }
+            EXPECT_TRUE(after["whole"].get<bool>()) << after.dump();
+            if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+                QTest::qWait(300);
+                page.host.webView()->grab().save(shots + QStringLiteral("/office-workbook-formula-note-%1-%2.png")
+                                                             .arg(room.width() + 230)
+                                                             .arg(QLatin1String(language)));
+            }
+        }
+    }
+    page.host.setLanguage(QStringLiteral("en"));
+}
+
+// Dates, times, percents and grouped decimals show as the file's number formats say, as
+// LibreOffice shows them: each cell of the page beside the same cell of LibreOffice's CSV of the
+// workbook (which writes cells as shown). A typed value is kept as typed while it is typed.
+TEST(CanvasOfficeCells, NumbersShowAsTheirFormatsSayAsLibreOfficeShowsThem) {
+    Soffice soffice;
+    OfficePage page(CanvasToolKind::excel);
+    QTemporaryDir work;
+    const QByteArray styles =
+        R"(<number:date-style style:name="N1"><number:day number:style="long"/><number:text>/</number:text>)"
+        R"(<number:month number:style="long"/><number:text>/</number:text><number:year number:style="long"/></number:date-style>)"
+        R"(<number:percentage-style style:name="N2"><number:number number:decimal-places="1" number:min-decimal-places="1" )"
+        R"(number:min-integer-digits="1"/><number:text>%</number:text></number:percentage-style>)"
+        R"(<number:number-style style:name="N3"><number:number number:decimal-places="2" number:min-decimal-places="2" )"
+        R"(number:min-integer-digits="1" number:grouping="true"/></number:number-style>)"
+        R"(<number:time-style style:name="N4"><number:hours number:style="long"/><number:text>:</number:text>)"
+        R"(<number:minutes number:style="long"/></number:time-style>)"
+        R"(<number:date-style style:name="N5"><number:day/><number:text> </number:text><number:month number:textual="true" )"
+        R"(number:style="long"/><number:text> </number:text><number:year number:style="long"/></number:date-style>)"
+        R"(<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N1"/>)"
+        R"(<style:style style:name="ce2" style:family="table-cell" style:data-style-name="N2"/>)"
+        R"(<style:style style:name="ce3" style:family="table-cell" style:data-style-name="N3"/>)"
+        R"(<style:style style:name="ce4" style:family="table-cell" style:data-style-name="N4"/>)"
+        R"(<style:style style:name="ce5" style:family="table-cell" style:data-style-name="N5"/>)";
+    const auto cell = [](const char* style, const char* type, const char* value) {
+        return QByteArray("<table:table-cell table:style-name=\"") + style + "\" office:value-type=\"" + type +
+               "\" " + value + "><text:p>x</text:p></table:table-cell>";
+    };
+    const QByteArray body = "<office:spreadsheet><table:table table:name=\"Sheet1\">" +
+                            odsRow("Due", cell("ce1", "date", "office:date-value=\"2025-01-31\"")) +
+                            odsRow("Rate", cell("ce2", "percentage", "office:value=\"0.125\"")) +
+                            odsRow("Total", cell("ce3", "float", "office:value=\"1234.5\"")) +
+                            odsRow("Starts", cell("ce4", "time", "office:time-value=\"PT13H05M00S\"")) +
+                            odsRow("Signed", cell("ce5", "date", "office:date-value=\"2024-02-29\"")) +
+                            odsRow("Plain", odsNumber("0.125")) + "</table:table></office:spreadsheet>";
+    const QString made = madeByLibreOffice(soffice, work.path(), QStringLiteral("Formats.xlsx"),
+                                           flatDocument("application/vnd.oasis.opendocument.spreadsheet", styles, body),
+                                           QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
+                                           page.root() + QStringLiteral("/Excel"));
+    // Comma, double quote, UTF-8, from the first line, each cell saved as shown.
+    const QString asShown = QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true");
+    const QStringList rows = textOf(soffice.convert(made, asShown, work.path() + QStringLiteral("/csv")))
+                                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 6) << rows.join(u'|').toStdString();
+    page.open(QFileInfo(made).fileName());
+    const char* refs[] = {"B1", "B2", "B3", "B4", "B5", "B6"};
+    for (int row = 0; row < 6; ++row) {
+        // LibreOffice quotes a field holding its separator.
+        QString shown = rows[row].section(QLatin1Char(','), 1);
+        if (shown.startsWith(u'"')) {
+            shown = shown.mid(1, shown.size() - 2);
+        }
+        EXPECT_EQ(cellOf(page, refs[row])[0], json(shown.toStdString())) << rows[row].toStdString();
+    }
+    EXPECT_EQ(cellOf(page, "B1")[0], json("31/01/2025"));
+    EXPECT_EQ(cellOf(page, "B2")[0], json("12.5%"));
+    page.screenshots(QStringLiteral("office-workbook-number-formats"));
+
+    // Typed over, the cell reads as typed until it is left; the file holds the number.
+    page.clickInEditor(QStringLiteral("input[data-ref=B2]"));
+    ASSERT_TRUE(testing::waitUntil([&] { return focusedCell(page) == u"B2"; }));
+    QTest::keyClick(page.keys(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(page.keys(), QStringLiteral("0.25"));
+    ASSERT_TRUE(testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().saves")) == 1; },
+                                   std::chrono::seconds(30)));
+    EXPECT_EQ(cellOf(page, "B2")[0], json("0.25"));
+    QTest::keyClick(page.keys(), Qt::Key_Return);
+    page.evaluate(QStringLiteral("BV.openLibraryFile('Formats.xlsx').then(() => true)"));
+    EXPECT_TRUE(testing::waitUntil([&] { return cellOf(page, "B2")[0] == json("25.0%"); })) << cellOf(page, "B2").dump();
+    const QString csv = textOf(soffice.convert(made, asShown, work.path() + QStringLiteral("/csv2")));
+    EXPECT_TRUE(csv.contains(QStringLiteral("Rate,25.0%\n"))) << csv.toStdString();
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -51,10 +51,17 @@ TEST(CanvasOfficeDrafts, EditsToAFileFromOutsideAreKeptOverItAndSaidToGoIntoTheL
         return page.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.document."
                                             "querySelector('#page p').textContent")) == json("Dear reader,");
     }));
-    EXPECT_EQ(page.status(), QString());
+    // Where a save of it goes is said as it opens, and still once it is edited.
+    EXPECT_EQ(page.status(), QStringLiteral("Opened from %1. Saving puts it into the library as “Letter.docx”; "
+                                            "the file in %1 stays as it was.")
+                                 .arg(outside));
+    const QString unsaved = QStringLiteral(
+                                "Not saved yet. Saving puts these edits into the library as “Letter.docx”; the "
+                                "file in %1 stays as it was.")
+                                .arg(outside);
 
     page.typeAtEndOfFirstParagraph(QStringLiteral(" typed before a crash"));
-    EXPECT_TRUE(testing::waitUntil([&] { return page.status() == QStringLiteral("Not saved yet"); }));
+    EXPECT_TRUE(testing::waitUntil([&] { return page.status() == unsaved; })) << page.status().toStdString();
     // Once typing pauses the edits are on disk, though no file of the library holds them yet: the
     // changed parts, over the file outside as it was read.
     ASSERT_TRUE(testing::waitUntil(
@@ -72,7 +79,7 @@ TEST(CanvasOfficeDrafts, EditsToAFileFromOutsideAreKeptOverItAndSaidToGoIntoTheL
     EXPECT_TRUE(
         QString::fromStdString(kept["outside"].get<std::string>()).startsWith(QStringLiteral("sha256:")));
     EXPECT_FALSE(QFileInfo::exists(page.root() + QStringLiteral("/Word/Letter.docx")));
-    EXPECT_EQ(page.status(), QStringLiteral("Not saved yet"));
+    EXPECT_EQ(page.status(), unsaved);
 
     // The next start of the page offers them, saying where the file was; restored, they are still
     // not saved, and the page says where saving puts them.

@@ -3,6 +3,7 @@
 
 #include "canvas/office_package_check.h"
 #include "canvas/office_write_failure.h"
+#include "canvas/spreadsheet_import.h"
 #include "notes/officefiles/canvas_store_error.h"
 #include "notes/officefiles/office_local_files.h"
 #include "platform/crypto/base64.h"
@@ -53,7 +54,8 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         QStringLiteral("office.verify"),       QStringLiteral("office.write"),
         QStringLiteral("office.rename"),       QStringLiteral("office.delete"),
         QStringLiteral("office.outside.read"), QStringLiteral("office.outside.verify"),
-        QStringLiteral("office.upload"),       QStringLiteral("office.draft")};
+        QStringLiteral("office.upload"),       QStringLiteral("office.draft"),
+        QStringLiteral("office.import")};
     if (!kTypes.contains(type)) {
         refuseOfficeRequest();
     }
@@ -65,13 +67,25 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
     }
     const OfficeLocalFiles library(documentsFolder(), *extension);
     if (type == QLatin1String("office.list")) {
-        QFuture<std::vector<OfficeLocalFiles::Entry>> listing =
-            QtConcurrent::run([library] { return library.list(); });
-        const std::vector<OfficeLocalFiles::Entry> entries = co_await listing;
-        json list = json::array();
-        for (const auto& entry : entries) {
-            list.push_back(officeEntry(entry));
-        }
+        // The spreadsheet's folder lists the other spreadsheet files put there too, marked as
+        // files a save does not write: they open as Open… opens them, made workbooks.
+        const QStringList others = kind_ == CanvasToolKind::excel ? SpreadsheetImport::extensions() : QStringList();
+        const QString folder = documentsFolder();
+        QFuture<json> listing = QtConcurrent::run([library, others, folder] {
+            json list = json::array();
+            for (const auto& entry : library.list()) {
+                list.push_back(officeEntry(entry));
+            }
+            for (const QString& other : others) {
+                for (const auto& entry : OfficeLocalFiles(folder, other).list()) {
+                    json listed = officeEntry(entry);
+                    listed["imported"] = true;
+                    list.push_back(std::move(listed));
+                }
+            }
+            return list;
+        });
+        json list = co_await listing;
         co_return list;
     }
     if (type.startsWith(QLatin1String("office.outside."))) {
@@ -85,6 +99,15 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         co_return draftOverFile(body);
     }
     const QString name = requiredText(body, "name");
+    if (type == QLatin1String("office.import")) {
+        // Only a file of the folder itself, of a kind the spreadsheet makes workbooks of.
+        if (kind_ != CanvasToolKind::excel || name.isEmpty() || name.contains(QLatin1Char('/')) ||
+            name.startsWith(QLatin1Char('.')) || !SpreadsheetImport::imports(QFileInfo(name).suffix().toLower())) {
+            refuseOfficeRequest();
+        }
+        json opened = co_await openExternalFile(QDir(documentsFolder()).filePath(name));
+        co_return opened;
+    }
     if (type == QLatin1String("office.read")) {
         const QString path = library.fileURL(name);
         const OfficeLocalFiles::ReadResult read = library.read(path, true);

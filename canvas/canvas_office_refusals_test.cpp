@@ -2,6 +2,9 @@
 // parsed that should not be, nothing lost.
 #include "canvas/canvas_office_test_support.h"
 #include "canvas/nested_entities_fixture.h"
+#include "core/error.h"
+#include "core/run_sync.h"
+#include "foundation/localization/app_language_model.h"
 
 #include <QElapsedTimer>
 #include <QScreen>
@@ -161,6 +164,40 @@ TEST(CanvasOfficeSaves, ASaveOfAFileAnotherProgramDeletedSaysTheFileIsGone) {
             .contains(QStringLiteral("但该文件已不在了"));
     })) << page.evaluate(offer).dump();
     page.screenshots(QStringLiteral("office-draft-file-gone"));
+}
+
+// A save that failed in English, then a switch to Chinese while the Word page was not shown (a
+// page hears of a switch when it is shown): what the page answers when the application quits (the
+// quit question's line for Word) is said in Chinese as a whole, not the application's sentence of
+// now beside the page's of then.
+TEST(CanvasOfficeSaves, WhyASaveFailedIsSaidAtTheQuitInTheLanguageSwitchedTo) {
+    OfficePage page(CanvasToolKind::word);
+    page.evaluate(QStringLiteral(
+        "(() => { document.getElementById('editor').contentWindow.Editor.dirty = true; "
+        "document.getElementById('nameField').value = 'Memo'; return BV.save().then(() => true); })()"));
+    const QString file = page.root() + QStringLiteral("/Word/Memo.docx");
+    ASSERT_TRUE(QFile::exists(file));
+    ASSERT_TRUE(QFile::remove(file));
+    page.typeAtEndOfFirstParagraph(QStringLiteral("Kept words"));
+    const json failed = page.evaluate(QStringLiteral("BV.save().then(() => 'saved', (error) => error.message)"));
+    ASSERT_TRUE(failed.is_string()) << failed.dump();
+    ASSERT_TRUE(QString::fromStdString(failed.get<std::string>()).endsWith(QStringLiteral("next start.")))
+        << failed.dump();
+
+    AppLanguageModel language;
+    language.setLanguage(AppLanguage::simplifiedChinese);
+    QString reason;
+    try {
+        runSync(page.host.prepareToLeave(std::chrono::seconds(60)));
+    } catch (const Error& error) {
+        reason = error.message();
+    }
+    language.setLanguage(AppLanguage::english);
+    page.host.setLanguage(QStringLiteral("en"));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral("无法保存“Memo.docx”"))) << reason.toStdString();
+    EXPECT_TRUE(reason.endsWith(QStringLiteral("你的编辑已保留为草稿，下次启动时会再次提供。"))) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QStringLiteral("Your edits"))) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QStringLiteral("。 "))) << reason.toStdString();
 }
 
 }  // namespace

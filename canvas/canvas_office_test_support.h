@@ -254,7 +254,7 @@ inline const char* const kOffice =
     R"(xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" )"
     R"(xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" )"
     R"(xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:of="urn:oasis:names:tc:opendocument:xmlns:of:1.2" )"
-    R"(xmlns:dc="http://purl.org/dc/elements/1.1/" )"
+    R"(xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0" )"
     R"(office:version="1.3")";
 
 inline QByteArray flatDocument(const char* mimeType, const QByteArray& styles, const QByteArray& body) {

@@ -4,6 +4,7 @@
 #include "canvas/spreadsheet_import.h"
 #include "core/launch.h"
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
@@ -15,6 +16,7 @@
 #include "platform/web/web_profile.h"
 #include "platform/web/web_view.h"
 
+#include <QFileInfo>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -140,12 +142,20 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
         if (kind == CanvasToolKind::excel) {
             opens << SpreadsheetImport::extensions();
         }
-        new OfficeFileDrops(view_, opens, [this](const QList<QUrl>& files) {
-            for (const QUrl& file : files) {
-                addPendingExternalFile(file);
-            }
-            takePendingExternalFiles();
-        });
+        new OfficeFileDrops(
+            view_, opens,
+            [this](const QList<QUrl>& files) {
+                for (const QUrl& file : files) {
+                    addPendingExternalFile(file);
+                }
+                takePendingExternalFiles();
+            },
+            // The page says it in its own words, again after a change of language.
+            [this](const QString& path, bool folder) {
+                evaluateScript(QStringLiteral("window.BV?.refuseDrop?.(%1, %2)")
+                                   .arg(jsonStringLiteral(QFileInfo(path).fileName()),
+                                        folder ? QStringLiteral("true") : QStringLiteral("false")));
+            });
     }
     auto* page = new CanvasToolPage(
         profile_, view_,
@@ -180,14 +190,13 @@ CanvasWebToolHost::~CanvasWebToolHost() {
 }
 
 bool CanvasWebToolHost::changesLibraryList(const QStringList& paths, bool everything,
-                                           const QString& extension) {
+                                           const QStringList& extensions) {
     if (everything) {
         return true;
     }
-    const QString suffix = QLatin1Char('.') + extension;
     return std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
         return !path.contains(QLatin1Char('/')) && !path.startsWith(QLatin1Char('.')) &&
-               path.endsWith(suffix, Qt::CaseInsensitive);
+               extensions.contains(QFileInfo(path).suffix().toLower());
     });
 }
 
@@ -204,10 +213,15 @@ void CanvasWebToolHost::watchLibrary() {
         // The page says why when it lists the library; there is nothing to follow.
         return;
     }
+    // The spreadsheet lists the other spreadsheet files of its folder too.
+    QStringList listed{*extension};
+    if (kind() == CanvasToolKind::excel) {
+        listed << SpreadsheetImport::extensions();
+    }
     libraryWatch_ = std::make_unique<FolderWatch>(folder);
     connect(libraryWatch_.get(), &FolderWatch::changed, this,
-            [this, extension = *extension](const QStringList& paths, bool everything) {
-                if (ready_ && changesLibraryList(paths, everything, extension)) {
+            [this, listed](const QStringList& paths, bool everything) {
+                if (ready_ && changesLibraryList(paths, everything, listed)) {
                     evaluateScript(QStringLiteral("window.BV?.libraryChanged?.()"));
                 }
             });
@@ -317,6 +331,10 @@ QCoro::Task<> CanvasWebToolHost::prepareToLeave(std::optional<std::chrono::milli
     if (!loaded_) {
         co_return;
     }
+    // A page hears of a change of language when it is shown; what it answers now (why it could not
+    // save, for the quit question) is worded in the application's language of now, whole, beside
+    // the application's own sentence within it.
+    setLanguage(pageLanguage(AppLanguage::current().locale()));
     auto answer = std::make_shared<NotePageAnswer>();
     if (timeout) {
         QTimer::singleShot(*timeout, answer.get(), [answer] {

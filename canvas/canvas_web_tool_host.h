@@ -78,9 +78,9 @@ public:
     void dismissDocumentsSetAside() { documentsSetAside_.clear(); }
 
     // Whether a batch of changes in an office library folder (paths relative to it) may change
-    // what its list shows: a file of the library's extension came, went or changed there. The
-    // drafts' hidden folder and the hidden files of a save under way do not count.
-    static bool changesLibraryList(const QStringList& paths, bool everything, const QString& extension);
+    // what its list shows: a file of one of the listed `extensions` (lower case) came, went or
+    // changed there. The drafts' hidden folder and the hidden files of a save under way do not count.
+    static bool changesLibraryList(const QStringList& paths, bool everything, const QStringList& extensions);
 
 Q_SIGNALS:
     void readyChanged(bool ready);

@@ -18,6 +18,19 @@ namespace {
 // Records looked at to tell the separator.
 constexpr int kSampleRecords = 50;
 
+// Whether every surrogate of `text` stands in a pair: a high one followed by a low one.
+bool wholeSurrogatePairs(const QString& text) {
+    const qsizetype size = text.size();
+    for (qsizetype at = 0; at < size; ++at) {
+        if (text[at].isHighSurrogate() && at + 1 < size && text[at + 1].isLowSurrogate()) {
+            ++at;
+        } else if (text[at].isSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 QString decodedText(QByteArrayView bytes) {
     std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(bytes);
     if (!encoding || *encoding == QStringConverter::Utf32 || *encoding == QStringConverter::Utf32LE ||
@@ -32,8 +45,14 @@ QString decodedText(QByteArrayView bytes) {
     }
     QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
     QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
+    const bool utf8 = *encoding == QStringConverter::Utf8;
+    if (decoder.hasError() && utf8) {
         throw Error(Localizer::tr("This file could not be read: it is not text in UTF-8."));
+    }
+    // Qt's UTF-16 decoder passes a surrogate without its other half through as it stands: no
+    // character, and one no UTF-8 can hold, so a sheet made of it could never be written as read.
+    if (!utf8 && (decoder.hasError() || !wholeSurrogatePairs(text))) {
+        throw Error(Localizer::tr("This file could not be read: it is not text in UTF-16."));
     }
     if (text.startsWith(QChar(0xFEFF))) {
         text.remove(0, 1);

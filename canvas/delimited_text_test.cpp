@@ -76,6 +76,30 @@ TEST(DelimitedText, TextThatIsNotUtf8IsRefusedWithASentence) {
     }
 }
 
+// A surrogate without its other half is no character: a sheet read with it could not be saved as
+// it was read (UTF-8 has no form for it), so the table is refused as text that is no text.
+TEST(DelimitedText, Utf16WithAHalfCharacterIsRefusedWithASentence) {
+    const QByteArray cases[] = {
+        QByteArray("\xFF\xFE" "a\0,\0\xFF\xDB" "b\0\n\0", 10),  // a high half before a letter
+        QByteArray("\xFF\xFE" "a\0,\0\x00\xDC", 8),               // a low half alone
+        QByteArray("\xFE\xFF" "\0a\0,\xD8\x3D", 8),               // a high half at the end, big-endian
+        QByteArray("\xFF\xFE\x01\xFF\xFF\xFF\xFF\x01\x00\x00\x08\xFF\xFF\xDB\x00\x00", 16),
+    };
+    for (const QByteArray& bytes : cases) {
+        try {
+            readDelimitedText(bytes, false);
+            ADD_FAILURE() << bytes.toHex().toStdString();
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("This file could not be read: it is not text in UTF-16."));
+        }
+    }
+    // A whole pair is one character, read as it is.
+    const DelimitedText text =
+        readDelimitedText(QByteArray("\xFF\xFE" "a\0,\0\x3D\xD8\x00\xDE\n\0", 12), false);
+    EXPECT_EQ(text.rows, rows({{"a", "\xF0\x9F\x98\x80"}}));
+}
+
 TEST(DelimitedText, MoreColumnsThanASheetHoldsAreRefused) {
     const QByteArray wide = QByteArray(kMaxSheetColumns, ',');
     EXPECT_THROW(readDelimitedText(wide, false), Error);

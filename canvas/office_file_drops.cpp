@@ -9,8 +9,9 @@
 namespace brimvale {
 
 OfficeFileDrops::OfficeFileDrops(QWidget* view, QStringList extensions,
-                                 std::function<void(const QList<QUrl>&)> open)
-    : QObject(view), extensions_(std::move(extensions)), open_(std::move(open)) {
+                                 std::function<void(const QList<QUrl>&)> open,
+                                 std::function<void(const QString&, bool)> refuse)
+    : QObject(view), extensions_(std::move(extensions)), open_(std::move(open)), refuse_(std::move(refuse)) {
     watch(view);
 }
 
@@ -23,18 +24,28 @@ void OfficeFileDrops::watch(QObject* object) {
     }
 }
 
-QList<QUrl> OfficeFileDrops::openable(const QMimeData* data) const {
+QList<QUrl> OfficeFileDrops::localFiles(const QMimeData* data) {
     if (data == nullptr || !data->hasUrls()) {
         return {};
     }
     QList<QUrl> files;
     for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile() || !extensions_.contains(QFileInfo(url.toLocalFile()).suffix().toLower())) {
+        if (!url.isLocalFile()) {
             return {};
         }
         files << url;
     }
     return files;
+}
+
+std::optional<QString> OfficeFileDrops::refused(const QList<QUrl>& files) const {
+    for (const QUrl& url : files) {
+        const QFileInfo file(url.toLocalFile());
+        if (file.isDir() || !extensions_.contains(file.suffix().toLower())) {
+            return url.toLocalFile();
+        }
+    }
+    return std::nullopt;
 }
 
 bool OfficeFileDrops::eventFilter(QObject* watched, QEvent* event) {
@@ -46,8 +57,9 @@ bool OfficeFileDrops::eventFilter(QObject* watched, QEvent* event) {
             break;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
+            // Local files are taken whatever they are: the drop opens them or says why it did not.
             auto* drag = static_cast<QDropEvent*>(event);
-            if (!openable(drag->mimeData()).isEmpty()) {
+            if (!localFiles(drag->mimeData()).isEmpty()) {
                 drag->setDropAction(Qt::CopyAction);
                 drag->accept();
                 return true;
@@ -56,10 +68,14 @@ bool OfficeFileDrops::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            if (const QList<QUrl> files = openable(drop->mimeData()); !files.isEmpty()) {
+            if (const QList<QUrl> files = localFiles(drop->mimeData()); !files.isEmpty()) {
                 drop->setDropAction(Qt::CopyAction);
                 drop->accept();
-                open_(files);
+                if (const std::optional<QString> path = refused(files)) {
+                    refuse_(*path, QFileInfo(*path).isDir());
+                } else {
+                    open_(files);
+                }
                 return true;
             }
             break;

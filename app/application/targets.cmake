@@ -355,3 +355,21 @@ if(TARGET brimvale_standin)
         set_tests_properties(app.keyboardControlNames.${shard} PROPERTIES TIMEOUT 600)
     endforeach()
 endif()
+
+# The files users bring to the office pages of the real application (office_files_itest.cpp), in a
+# keyring of its own and on a desktop with a window manager, so the window takes the keyboard.
+if(TARGET brimvale_standin)
+    add_executable(app_office_files_itest ${CMAKE_CURRENT_LIST_DIR}/office_files_itest.cpp)
+    target_link_libraries(app_office_files_itest PRIVATE brimvale_app brimvale_standin brimvale_testing_devtools
+                                                         brimvale_testing brimvale_testing_gui_main Qt6::Test)
+    target_compile_definitions(app_office_files_itest PRIVATE BRIMVALE_EXECUTABLE="$<TARGET_FILE:brimvale>")
+    add_dependencies(app_office_files_itest brimvale)
+    brimvale_sanitizer_defaults(app_office_files_itest new_delete_type_mismatch=0)
+    brimvale_keep_openssl_to_the_end(app_office_files_itest)
+    brimvale_sanitizer_keep_libraries_loaded(app_office_files_itest)
+    add_test(NAME app.officeFiles
+        COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/office-files
+                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                QTWEBENGINE_DISABLE_SANDBOX=1 $<TARGET_FILE:app_office_files_itest>)
+    set_tests_properties(app.officeFiles PROPERTIES TIMEOUT 600 COST 40)
+endif()

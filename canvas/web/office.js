@@ -44,6 +44,17 @@
     return trimmed.toLowerCase().endsWith(`.${kind.extension}`) ? trimmed : `${trimmed}.${kind.extension}`;
   }
 
+  // A new document saved with no name typed takes the first of "Untitled", "Untitled 2", … that no
+  // file of the library holds, as New Note names a note.
+  function freeName() {
+    const taken = new Set(state.files.map((file) => file.name.toLowerCase()));
+    for (let n = 1; n < 10000; n++) {
+      const name = withExtension(n === 1 ? BV.t("untitled") : `${BV.t("untitled")} ${n}`);
+      if (!taken.has(name.toLowerCase())) { return name; }
+    }
+    return withExtension("");
+  }
+
   const messageOf = (error) => (error && error.message ? error.message : String(error));
   // What a failure said, to stand before a sentence of the page: the page's own text follows a
   // change of language, the application's stays as given.
@@ -52,9 +63,17 @@
   // What the footer says about the document shown: nothing for one just opened, "Not saved yet"
   // from the first edit until its file is written, "Saved" once it is, and failures in red.
   // Sentences of the page's own follow a change of language; the application's are shown as given.
+  // A document from outside the library keeps saying where a save puts it, edited or not.
   const saveState = {
     opened() { BV.status(""); },
-    edited() { BV.say("unsaved"); },
+    edited() {
+      const shown = state.current;
+      if (shown && !shown.inLibrary && shown.folder) {
+        BV.say("restoredOutside", { name: withExtension(nameField.value || shown.name), folder: shown.folder });
+      } else {
+        BV.say("unsaved");
+      }
+    },
     written() { BV.say("saved"); },
     failed(error) {
       if (error && error.said) { BV.say(error.said.key, error.said.values, true, error.said.before); return; }
@@ -108,8 +127,11 @@
       entry.textContent = file.name;
       entry.tabIndex = 0;
       entry.classList.toggle("current", Boolean(state.current && state.current.inLibrary && state.current.name === file.name));
-      entry.addEventListener("click", () => openLibraryFile(file.name).catch(saveState.failed));
-      entry.addEventListener("keydown", (event) => { if (event.key === "Enter") { openLibraryFile(file.name).catch(saveState.failed); } });
+      // Another program's spreadsheet put in the folder opens as Open… opens it: made a workbook,
+      // which a save puts into the library beside it.
+      const open = () => (file.imported ? openImported(file.name) : openLibraryFile(file.name)).catch(saveState.failed);
+      entry.addEventListener("click", open);
+      entry.addEventListener("keydown", (event) => { if (event.key === "Enter") { open(); } });
       items.append(entry);
     }
   }
@@ -117,7 +139,9 @@
   // Why the editor refused a file, as the key of a sentence of the page's.
   const refusal = (error) => ({ doctype: "doctype", climbing: "climbing" }[error && error.code] || "notOffice");
 
-  // `parts` stand in for those of the package (a draft's edits over its library file).
+  // `parts` stand in for those of the package (a draft's edits over its library file). A file the
+  // editor refuses shows nothing of itself: the document shown stays as it was, to be worked on
+  // and saved as before, and the footer says why the file was not opened.
   async function show(bytes, parts) {
     await editorReady;
     try {
@@ -127,7 +151,6 @@
     } catch (error) {
       state.lastError = String(error && error.message || error);
       BV.say(refusal(error), null, true);
-      await withEditor(async () => { await editor().load(null); editorFile = null; });
       return false;
     }
   }
@@ -148,8 +171,12 @@
         if (!error.kept) { throw error; }
         left = true;
       }
+      const record = draft;
+      const shown = state.shown;
       forgetDraft();
       await step();
+      // Nothing else was shown (a refused file): the document shown keeps its draft.
+      if (state.shown === shown) { draft = record; }
     } finally {
       holdKeys(false);
     }
@@ -196,11 +223,17 @@
   function openLibraryFile(name) {
     return switchDocument(async () => {
       const read = await BV.post({ type: "office.read", kind: BV.kind, name });
-      state.current = { name, version: read.version, inLibrary: true };
-      nameField.value = name;
-      if (await show(BV.base64ToBytes(read.base64))) { saveState.opened(); }
+      if (await show(BV.base64ToBytes(read.base64))) {
+        state.current = { name, version: read.version, inLibrary: true };
+        nameField.value = name;
+        saveState.opened();
+      }
       await listFiles();
     });
+  }
+
+  async function openImported(name) {
+    await BV.openExternal(await BV.post({ type: "office.import", kind: BV.kind, name }));
   }
 
   function newFile() {
@@ -473,9 +506,10 @@
       parts = decodeParts(kept.parts);
       shown = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null, outside: file.outside, folder: file.folder, version: file.version };
     }
-    state.current = shown;
-    nameField.value = kept.fieldName || (shown && shown.inLibrary ? shown.name : "");
-    if (!(await show(bytes, parts))) {
+    if (await show(bytes, parts)) {
+      state.current = shown;
+      nameField.value = kept.fieldName || (shown && shown.inLibrary ? shown.name : "");
+    } else {
       // Offered again, so that it can be discarded.
       state.offered.unshift(entry);
       offerNextDraft();
@@ -489,11 +523,7 @@
     editor().dirty = true;
     // Edits to a file from outside the library go into the library when saved: said here, where
     // the user sees them back.
-    if (shown && !shown.inLibrary && shown.folder) {
-      BV.say("restoredOutside", { name: withExtension(nameField.value || shown.name), folder: shown.folder });
-    } else {
-      saveState.edited();
-    }
+    saveState.edited();
     await listFiles();
   }
 
@@ -568,7 +598,9 @@
       const begun = await withEditor(() => current.beginSave());
       const made = { bytes: await begun.bytes, mark: begun.mark, parts: overFile ? begun.parts : null };
       const inLibrary = Boolean(state.current && state.current.inLibrary);
-      const name = inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
+      const unnamed = !inLibrary && !nameField.value.trim() && !(state.current && state.current.name);
+      if (unnamed) { await listFiles().catch(() => {}); }
+      let name = unnamed ? freeName() : inLibrary ? state.current.name : withExtension(nameField.value || (state.current && state.current.name) || "");
       const base64 = await BV.bytesToBase64Yielding(made.bytes);
       // From here on, drafts name the package being written, so a kill once the file holds it
       // leaves a draft the next start knows to be done with, or to hold what was typed since.
@@ -576,13 +608,18 @@
       // Made in its turn, after any draft of keys typed meanwhile, and holding those keys too.
       const ofThePackage = async (now) => (now.dirty ? editsNow(now) : made.parts ? { parts: encodeParts(made.parts) } : { base64 });
       drafted = await keepDraft(ofThePackage).then(() => true, () => false);
-      const body = { type: "office.write", kind: BV.kind, name, upload: await uploadPackage(base64) };
-      if (inLibrary && state.current.version) { body.version = state.current.version; }
-      const written = await BV.post(body);
-      if (written.collision) {
+      let written;
+      for (;;) {
+        const body = { type: "office.write", kind: BV.kind, name, upload: await uploadPackage(base64) };
+        if (inLibrary && state.current.version) { body.version = state.current.version; }
+        written = await BV.post(body);
+        if (!written.collision) { break; }
         // The file that holds the name is listed, whoever put it there.
         await listFiles().catch(() => {});
-        throw pageError("nameTaken", { name });
+        // A name the page chose gives way to the next free one; one the user typed is theirs to change.
+        if (!unnamed || freeName() === name) { throw pageError("nameTaken", { name }); }
+        name = freeName();
+        state.saving.target = name;
       }
       state.current = { name: written.name, version: written.version, inLibrary: true };
       state.saving = null;
@@ -736,15 +773,19 @@
     await switchDocument(async () => {
       // Its token and version let drafts of its changed parts be kept against it, as for a library
       // file; saved, it goes into the library.
-      state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null,
-        outside: file.outside || null, folder: file.folder || null, version: file.outside ? file.version || null : null };
-      nameField.value = file.name;
-      // No file of the library is the one shown now.
-      renderFiles();
       if (await show(BV.base64ToBytes(file.base64))) {
+        state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null,
+          outside: file.outside || null, folder: file.folder || null, version: file.outside ? file.version || null : null };
+        nameField.value = file.name;
+        // No file of the library is the one shown now.
+        renderFiles();
         editor().dirty = false;
         saveState.opened();
-        if (file.importedFrom) { BV.say("imported", { from: file.importedFrom, name: file.name }); }
+        if (file.importedFrom) {
+          BV.say("imported", { from: file.importedFrom, name: file.name });
+        } else if (file.folder) {
+          BV.say("openedOutside", { name: file.name, folder: file.folder });
+        }
       }
     });
   };
@@ -762,6 +803,11 @@
       enterAfterHold = false;
       HeldKeys.release(focusedDocument);
     }
+  };
+  // A folder or a file of another kind dropped on the page: nothing opens, and the footer says why.
+  BV.refuseDrop = (name, folder) => {
+    const opens = (kind.opens || [kind.extension]).map((extension) => `.${extension}`).join(", ");
+    BV.say(folder ? "dropFolder" : "dropKind", { name, opens }, true);
   };
   BV.languageListeners.push((language) => { frame.contentWindow?.BV?.setLanguage(language); offerNextDraft(); renderFiles(); });
   BV.resumeEditing = () => {

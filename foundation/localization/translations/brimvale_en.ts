@@ -10967,6 +10967,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>This file could not be read: it is not text in UTF-8.</translation>
     </message>
     <message>
+        <source>This file could not be read: it is not text in UTF-16.</source>
+        <translation>This file could not be read: it is not text in UTF-16.</translation>
+    </message>
+    <message>
         <source>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</source>
         <translation>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</translation>
     </message>

@@ -10954,6 +10954,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>无法读取此文件：它不是 UTF-8 文本。</translation>
     </message>
     <message>
+        <source>This file could not be read: it is not text in UTF-16.</source>
+        <translation>无法读取此文件：它不是 UTF-16 文本。</translation>
+    </message>
+    <message>
         <source>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</source>
         <translation>未打开此文件：它的行或列超出了一张工作表的容量（1,048,576 行、16,384 列）。</translation>
     </message>

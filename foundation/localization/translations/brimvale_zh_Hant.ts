@@ -10954,6 +10954,10 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>無法讀取此檔案：它不是 UTF-8 文字。</translation>
     </message>
     <message>
+        <source>This file could not be read: it is not text in UTF-16.</source>
+        <translation>無法讀取此檔案：它不是 UTF-16 文字。</translation>
+    </message>
+    <message>
         <source>This file was not opened: it has more rows or columns than a sheet holds (1,048,576 rows and 16,384 columns).</source>
         <translation>未開啟此檔案：它的列或欄超出了一張工作表的容量（1,048,576 列、16,384 欄）。</translation>
     </message>

@@ -66,7 +66,7 @@
     const sheet = model.sheets[current];
     const said = [];
     const formula = sheet.formulas && sheet.formulas[ref];
-    input.value = sheet.cells[ref] ?? "";
+    input.value = shownValue(sheet, ref);
     td.classList.remove("formula", "pending");
     if (formula !== undefined) {
       const pending = !(ref in sheet.cells) || stale.has(ref);
@@ -88,6 +88,17 @@
     input.title = said.join("\n");
     if (said.length) { input.setAttribute("aria-description", said.join(" ")); } else { input.removeAttribute("aria-description"); }
     notes.set(input, said.join(" · "));
+  }
+
+  // A number shows as its cell's number format says (a date, a percent), where the page can show
+  // that format; else, and for text, as it is stored. What is typed is kept as typed.
+  function shownValue(sheet, ref) {
+    const value = sheet.cells[ref] ?? "";
+    const format = sheet.formats && sheet.formats[ref];
+    if (!format) { return value; }
+    const pr = model.workbook && model.workbook.getElementsByTagNameNS(OOXML.NS.s, "workbookPr")[0];
+    const date1904 = Boolean(pr) && ["1", "true"].includes(pr.getAttribute("date1904"));
+    return NumberFormat.show(value, format, date1904) ?? value;
   }
 
   // A cell typed into says whether what it holds is a formula kept as text, as it is typed.
@@ -251,12 +262,17 @@
     const active = document.activeElement;
     const focused = active && active.dataset ? active.dataset.ref : undefined;
     const selection = focused ? [active.selectionStart, active.selectionEnd, active.selectionDirection] : null;
+    // The cell worked in keeps its text as it reads now: a value being typed is not shown formatted under the caret.
+    const typing = focused ? active.value : null;
     const scroller = grid.parentElement;
     const scrolled = [scroller.scrollLeft, scroller.scrollTop];
     render();
     [scroller.scrollLeft, scroller.scrollTop] = scrolled;
     const input = focused && inputs.get(focused);
     if (input) {
+      // Only text the cell holds as typed stays: a value the program set (an edit of another
+      // kind, a file read) shows as it now is.
+      if (!input.readOnly && typing === (model.sheets[current].cells[focused] ?? "")) { input.value = typing; }
       input.focus({ preventScroll: true });
       input.setSelectionRange(...selection);
     }
@@ -270,8 +286,10 @@
     // `parts` stand in for those of the package: the edits a draft kept over its file.
     async load(bytes, parts) {
       // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
-      model = await OOXML.Workbook.open(bytes ? Uint8Array.from(bytes) : null, parts);
-      if (!model.sheets.length) { throw new Error("no sheets"); }
+      // A package refused leaves the workbook shown as it was.
+      const opened = await OOXML.Workbook.open(bytes ? Uint8Array.from(bytes) : null, parts);
+      if (!opened.sheets.length) { throw new Error("no sheets"); }
+      model = opened;
       current = 0;
       cellLeft = null;
       cellState = { ref: null, mode: "selected" };
