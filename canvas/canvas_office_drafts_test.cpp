@@ -26,6 +26,24 @@ QStringList draftTexts(const QString& folder) {
     return texts;
 }
 
+// New documents, each typed into and left as a kill leaves it: its draft kept, no file written.
+void leaveDraftsOfNewDocuments(OfficePage& page, const QString& drafts, std::initializer_list<const char*> texts) {
+    for (const char* words : texts) {
+        page.evaluate(QStringLiteral("BV.newFile().then(() => true)"));
+        page.typeAtEndOfFirstParagraph(QString::fromUtf8(words));
+        ASSERT_TRUE(testing::waitUntil(
+            [&] { return draftTexts(drafts).join(QString()).contains(QString::fromUtf8(words)); },
+            std::chrono::seconds(20)))
+            << page.evaluate(QStringLiteral("BV.state()")).dump()
+            << draftTexts(drafts).join(QStringLiteral("\n")).toStdString();
+        // Leaving for another document writes this one; here the draft is taken away first, as a
+        // kill would leave it.
+        page.evaluate(
+            QStringLiteral("(() => { document.getElementById('editor').contentWindow.Editor.dirty = false; "
+                           "return true; })()"));
+    }
+}
+
 // A file handed from outside the library keeps drafts of the parts its edits changed, over the
 // version it was read at, as a library file does: a moment after typing pauses, whatever the
 // file's size. The next start offers them naming the folder the file came from; restored, the
@@ -133,20 +151,7 @@ TEST(CanvasOfficeDrafts, EditsToAFileFromOutsideAreKeptOverItAndSaidToGoIntoTheL
 TEST(CanvasOfficeDrafts, ADiscardedDraftIsGoneAndTheNextIsOffered) {
     OfficePage page(CanvasToolKind::word);
     const QString drafts = page.root() + QStringLiteral("/Word/.brimvale-drafts");
-    for (const char* words : {"first new text", "second new text"}) {
-        page.evaluate(QStringLiteral("BV.newFile().then(() => true)"));
-        page.typeAtEndOfFirstParagraph(QString::fromUtf8(words));
-        ASSERT_TRUE(testing::waitUntil(
-            [&] { return draftTexts(drafts).join(QString()).contains(QString::fromUtf8(words)); },
-            std::chrono::seconds(20)))
-            << page.evaluate(QStringLiteral("BV.state()")).dump()
-            << draftTexts(drafts).join(QStringLiteral("\n")).toStdString();
-        // Leaving for another document writes this one; here the draft is taken away first, as a
-        // kill would leave it.
-        page.evaluate(
-            QStringLiteral("(() => { document.getElementById('editor').contentWindow.Editor.dirty = false; "
-                           "return true; })()"));
-    }
+    ASSERT_NO_FATAL_FAILURE(leaveDraftsOfNewDocuments(page, drafts, {"first new text", "second new text"}));
     page.reload();
     ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(2));
     page.evaluate(QStringLiteral("document.getElementById('draftDiscard').click(), true"));
@@ -154,6 +159,51 @@ TEST(CanvasOfficeDrafts, ADiscardedDraftIsGoneAndTheNextIsOffered) {
         [&] { return page.evaluate(QStringLiteral("BV.state().offered.length")) == json(1); }));
     EXPECT_TRUE(testing::waitUntil([&] { return draftTexts(drafts).size() == 1; }));
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")), json(false));
+}
+
+// Drafts offered one after another and discarded, in the page's room in the window at 880 by 620
+// and at 1024 by 700, in English and in Chinese: the library's list and its first file stay where
+// they are as the banner comes, changes its sentence and goes.
+TEST(CanvasOfficeDrafts, TheLibraryListStaysWhereItIsAsDraftBannersComeAndGo) {
+    OfficePage page(CanvasToolKind::word);
+    const QString drafts = page.root() + QStringLiteral("/Word/.brimvale-drafts");
+    page.evaluate(QStringLiteral("BV.newFile().then(() => true)"));
+    page.typeAtEndOfFirstParagraph(QStringLiteral("In the library"));
+    page.evaluate(QStringLiteral("document.getElementById('nameField').value = 'Letter', true"));
+    ASSERT_EQ(page.save()["name"], "Letter.docx");
+    const QString listed = QStringLiteral(
+        "(() => { const list = document.getElementById('documents'); const first = list.querySelector('li'); "
+        "return [list.getBoundingClientRect().top, first ? first.getBoundingClientRect().top : -1]; })()");
+    for (const QSize size : {OfficePage::kSmallPage, OfficePage::kLargePage}) {
+        for (const char* language : {"en", "zh-Hans"}) {
+            SCOPED_TRACE(std::to_string(size.width()) + " " + language);
+            ASSERT_NO_FATAL_FAILURE(leaveDraftsOfNewDocuments(page, drafts, {"a first draft", "a second draft"}));
+            page.host.webView()->resize(size);
+            page.host.setLanguage(QString::fromUtf8(language));
+            page.reload();
+            ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(2));
+            EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")), json(false));
+            const json shown = page.evaluate(listed);
+            ASSERT_NE(shown[1], json(-1)) << "the library lists no file";
+            if (size == OfficePage::kSmallPage && language == std::string_view("en")) {
+                // Both sizes and both languages, with the sentence the first draft has.
+                page.screenshots(QStringLiteral("office-draft-banner-below-library"));
+                page.host.webView()->resize(size);
+            }
+            for (const int left : {1, 0}) {
+                page.evaluate(QStringLiteral("document.getElementById('draftDiscard').click(), true"));
+                ASSERT_TRUE(testing::waitUntil([&] {
+                    return page.evaluate(QStringLiteral("BV.state().offered.length")) == json(left);
+                }));
+                EXPECT_TRUE(testing::waitUntil([&] {
+                    return page.evaluate(QStringLiteral("document.getElementById('draftBanner').hidden")) ==
+                           json(left == 0);
+                }));
+                EXPECT_EQ(page.evaluate(listed), shown) << "the list moved with " << left << " drafts left";
+            }
+            EXPECT_TRUE(testing::waitUntil([&] { return draftTexts(drafts).isEmpty(); }));
+        }
+    }
 }
 
 // A save writes its draft before the file and drops it after; a kill between the two leaves a

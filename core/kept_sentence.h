@@ -14,6 +14,9 @@ namespace brimvale {
 struct SentenceValue {
     QString text;
     std::optional<std::int64_t> bytes;
+    // The text is a word of ours, a key of the string tables ("Server Error"), said in the
+    // reader's language.
+    bool isKey = false;
     bool operator==(const SentenceValue&) const = default;
 };
 

@@ -4,10 +4,10 @@
 #include "apidebugger/controls/api_editor_frame.h"
 #include "apidebugger/controls/api_notice.h"
 #include "apidebugger/engine/http/response_presentation.h"
+#include "apidebugger/engine/session/api_failure.h"
 #include "apidebugger/engine/session/request_session.h"
 #include "core/sentence_format.h"
 #include "foundation/localization/localized_data_size.h"
-#include "foundation/localization/localized_sentence.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_button_style.h"
@@ -188,11 +188,7 @@ namespace {
 QString saidNow(const std::vector<KeptSentence>& sentences) {
     QString said;
     for (const KeptSentence& sentence : sentences) {
-        QStringList values;
-        for (const SentenceValue& value : sentence.values) {
-            values << value.text;
-        }
-        const QString next = localizedSentence(sentence.format, values);
+        const QString next = saidInTheAppLanguage(sentence);
         if (!said.isEmpty() && !next.isEmpty() && !spaceGoesBetween(said.back(), next.front())) {
             said += u' ';
         }

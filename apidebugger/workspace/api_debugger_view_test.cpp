@@ -1233,6 +1233,58 @@ TEST_F(ApiDebuggerViewTest, AStatusWithoutAPhraseIsNamedByItsClassInThePagesLang
     }
 }
 
+// A refused handshake says its status as the response's status does: a code without a phrase is
+// named by its class in the page's language, also on the page made anew after a switch; a
+// server's own phrase stays as it came.
+TEST_F(ApiDebuggerViewTest, ARefusedHandshakeNamesAStatusWithoutAPhraseByItsClassInThePagesLanguage) {
+    const struct {
+        QByteArray statusLine;
+        const char* english;
+        const char* chinese;
+    } cases[] = {
+        {"HTTP/1.1 599", "HTTP 599 \u00b7 Server Error", "HTTP 599 \u00b7 服务器错误"},
+        {"HTTP/1.1 499 Client Error", "HTTP 499 \u00b7 Client Error", "HTTP 499 \u00b7 客户端错误"},
+        {"HTTP/1.1 403 Forbidden", "HTTP 403 \u00b7 Forbidden", "HTTP 403 \u00b7 Forbidden"},
+    };
+    AppLanguageModel language;
+    const auto restore = qScopeGuard([&] { language.setLanguage(AppLanguage::english); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statusLine.toStdString());
+        testing::ScriptedWebSocketServer refusing([&c](const QByteArray&) {
+            return c.statusLine + "\r\nContent-Length: 0\r\n\r\n";
+        });
+        language.setLanguage(AppLanguage::english);
+        close();
+        open();
+        newRequest(QStringLiteral("webSocket"));
+        QTest::keyClicks(addressField(), refusing.url(QStringLiteral("/gate")));
+        sendAndWait(model_->library().history.size());
+        for (const AppLanguage shown :
+             {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::english}) {
+            const QString expected = QString::fromUtf8(shown == AppLanguage::english ? c.english : c.chinese);
+            language.setLanguage(shown);
+            view_ = std::make_unique<ApiDebuggerView>(*model_, defaults_);
+            view_->resize(kSmallestPage);
+            view_->show();
+            settle();
+            QStringList lines;
+            EXPECT_TRUE(waitUntil([&] {
+                lines.clear();
+                for (QLabel* line : view_->findChildren<QLabel*>(QStringLiteral("apiWebSocketEventLine"))) {
+                    if (line->isVisible()) {
+                        lines << line->text();
+                    }
+                }
+                return lines.contains(expected);
+            })) << lines.join(u'|').toStdString();
+            saveShot(view_.get(), QStringLiteral("api-debugger-refused-%1-%2.png")
+                                      .arg(c.statusLine.mid(9, 3))
+                                      .arg(shown == AppLanguage::english ? QStringLiteral("en")
+                                                                         : QStringLiteral("zh")));
+        }
+    }
+}
+
 // A failed request of a quarter of an hour ago, the only tab a new request and the address field
 // of that tab, on the page in the main window at both sizes and in both languages: the history's
 // status and date read whole (the status was cut to "404…und" beside "13 min ago"), the tab's

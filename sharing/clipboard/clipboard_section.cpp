@@ -94,10 +94,14 @@ bool ClipboardSection::desktopAsks() const {
 void ClipboardSection::refresh() {
     controls_->refresh();
     const QString question = desktopAsks() ? desktop_->prompt() : clipboard_.prompt();
+    const bool asked = prompt_->isHidden() && !question.isEmpty();
     prompt_->setText(question);
     prompt_->setVisible(!question.isEmpty());
     accept_->setVisible(!question.isEmpty());
     decline_->setVisible(!question.isEmpty());
+    if (asked) {
+        Q_EMIT questionShown();
+    }
 }
 
 }  // namespace brimvale

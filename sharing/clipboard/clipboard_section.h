@@ -26,6 +26,10 @@ public:
     QPushButton* acceptButton() const { return accept_; }
     QPushButton* declineButton() const { return decline_; }
 
+Q_SIGNALS:
+    // A copy from the other computer now waits on the question, which was not shown before.
+    void questionShown();
+
 protected:
     void changeEvent(QEvent* event) override;
 

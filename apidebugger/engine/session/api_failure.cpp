@@ -6,22 +6,20 @@
 #include "apidebugger/engine/prepare/prepare_error.h"
 #include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localized_sentence.h"
+#include "foundation/localization/localized_string.h"
 #include "platform/http/http_transfer.h"
 
 namespace brimvale {
 
-namespace {
-
-// A sentence of ours in the app language, its sizes written in it too.
 QString saidInTheAppLanguage(const KeptSentence& sentence) {
     QStringList values;
     for (const SentenceValue& value : sentence.values) {
-        values << (value.bytes ? localizedDataSize(*value.bytes) : value.text);
+        values << (value.bytes   ? localizedDataSize(*value.bytes)
+                   : value.isKey ? localizedStringForAppLanguage(value.text)
+                                 : value.text);
     }
     return localizedSentence(sentence.format, values);
 }
-
-}  // namespace
 
 std::optional<QString> ApiFailure::shownDetail() const {
     return detailSentence ? std::optional<QString>(saidInTheAppLanguage(*detailSentence)) : detail;

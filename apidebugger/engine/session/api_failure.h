@@ -27,4 +27,8 @@ struct ApiFailure {
     static ApiFailure from(std::exception_ptr error);
 };
 
+// A sentence of ours in the app language of the moment, its sizes and its values of ours said in it
+// too.
+QString saidInTheAppLanguage(const KeptSentence& sentence);
+
 }  // namespace brimvale

@@ -125,12 +125,15 @@ KeptSentence faultSentence(WebSocketFrameReader::Fault fault) {
 KeptSentence handshakeSentence(const WebSocketHandshake::Answer& answer) {
     using Outcome = WebSocketHandshake::Outcome;
     switch (answer.outcome) {
-    case Outcome::refused:
-        // The status the way a refused handshake has always been shown: "HTTP 403 · Forbidden".
+    case Outcome::refused: {
+        // The status the way a refused handshake has always been shown: "HTTP 403 · Forbidden";
+        // a class's name, as a code without a phrase has, in the reader's language as the
+        // response's status says it.
+        const QString reason = answer.reason.isEmpty() ? statusText(answer.status) : answer.reason;
         return {QStringLiteral("HTTP %1 \u00b7 %2"),
                 {SentenceValue{QString::number(answer.status), std::nullopt},
-                 SentenceValue{answer.reason.isEmpty() ? statusText(answer.status) : answer.reason,
-                               std::nullopt}}};
+                 SentenceValue{reason, std::nullopt, isStatusClassName(reason)}}};
+    }
     case Outcome::notHTTP:
         return ours(QT_TRANSLATE_NOOP("Localizable", "The server's answer is not HTTP."));
     case Outcome::headTooLarge:

@@ -10,6 +10,17 @@
 #include "remote/client/screens/session_header.h"
 #include "remote/client/screens/session_notice_bar.h"
 #include "remote/client/screens/workspace_presentation.h"
+#include "core/user_defaults.h"
+#include "platform/notifications/fake_desktop_notifications.h"
+#include "platform/pasteboard/fake_pasteboard.h"
+#include "sharing/assistant/local_approval_notifications.h"
+#include "foundation/controls/clipboard_controls.h"
+#include "foundation/localization/localized_string.h"
+#include "sharing/clipboard/clipboard_section.h"
+#include "sharing/clipboard/desktop_clipboard.h"
+#include "sharing/clipboard/text_clipboard.h"
+#include "testing/support/cut_texts.h"
+#include "testing/support/test_languages.h"
 #include "remote/client/scripted_host_fixture.h"
 #include "platform/dispatch/network_thread.h"
 #include "testing/support/pixel_contrast.h"
@@ -28,6 +39,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolTip>
@@ -415,6 +427,117 @@ TEST_F(RemoteSessionViewWithMediaTest, TheAudioAndMicrophoneControlsFollowTheHos
     // The session ends: the host's offer goes with it (and the window with the session).
     client_->disconnect();
     ASSERT_TRUE(waitUntil([&] { return !voice->isVisibleTo(&viewer->window); }));
+}
+
+// A copy from the host that comes while the Tools panel is open, in a session window of 880 by 620,
+// of 1024 by 700 and of its smallest, with the audio, microphone and notification rows above the clipboard's, a
+// notice of the host over the window and a text of this computer's just sent:
+// the question and its answers are brought into view as it comes, in English and in Chinese, and
+// its Copy is pressed where it shows.
+TEST_F(RemoteSessionViewWithMediaTest, TheHostsCopyOfferIsBroughtIntoViewWhenItComes) {
+    ASSERT_TRUE(connectToHost().has_value());
+    TolmMessage welcome = welcomeWith({"nativeInput", "systemAudioV1", "remoteMicrophoneV1"});
+    welcome.audioToken = QStringLiteral("q83vEjRWeJCrze8SNFZ4kKvN7xI0VniQq83vEjRWeJA");
+    welcome.audioPort = 9;
+    host_->send(welcome);
+    ASSERT_TRUE(waitUntil([this] { return client_->connected(); }));
+    QTemporaryDir home;
+    UserDefaults defaults(home.filePath(QStringLiteral("defaults.ini")));
+    FakeDesktopNotifications notices;
+    LocalApprovalNotifications notifications(notices, defaults);
+    FakePasteboard board;
+    TextClipboard text(TextClipboard::hooksFor(board));
+    DesktopClipboard desktop(DesktopClipboard::hooksFor(board), &DesktopClipboard::Clock::now, false);
+    text.start([](const TolmMessage&) {}, QStringLiteral("Studio"));
+    desktop.start(
+        true, [](const TolmMessage&) {},
+        [](const QStringList&, const QString&, std::function<void()> done) { done(); },
+        QStringLiteral("Studio"));
+    testing::TestLanguages languages;
+    int copies = 0;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        languages.use(shown);
+        // The smallest the session window takes as well, where the panel scrolls most.
+        for (const QSize size : {QSize(880, 620), QSize(1024, 700), QSize(640, 420)}) {
+            SCOPED_TRACE(AppLanguage(shown).rawValue().toStdString() + " " + std::to_string(size.width()));
+            Viewer viewer;
+            auto* column = new QVBoxLayout(&viewer.window);
+            column->setContentsMargins(0, 0, 0, 0);
+            viewer.view = new RemoteSessionView(*client_, presentation_, std::nullopt, viewer.state,
+                                                {.audio = &audio_,
+                                                 .microphone = &microphone_,
+                                                 .notifications = &notifications,
+                                                 .clipboard = &text,
+                                                 .desktopClipboard = &desktop},
+                                                &viewer.window);
+            column->addWidget(viewer.view);
+            viewer.window.resize(size);
+            viewer.window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer.window));
+            auto* toolsButton = viewer.view->findChild<QPushButton*>(QStringLiteral("sessionToolsButton"));
+            ASSERT_TRUE(waitUntil([&] { return toolsButton->isVisible(); }));
+            QTest::mouseClick(toolsButton, Qt::LeftButton);
+            auto* tools = viewer.view->findChild<QWidget*>(QStringLiteral("sessionTools"));
+            ASSERT_TRUE(waitUntil([&] { return tools->isVisible(); }));
+            auto* scroll = tools->findChild<QScrollArea*>(QStringLiteral("sessionToolsScroll"));
+            ClipboardSection* section = tools->findChild<ClipboardSection*>();
+            ASSERT_NE(section, nullptr);
+            // The host's notice over the window, and a text of this computer's sent, whose
+            // sentence takes a row of the panel.
+            TolmMessage notice{QStringLiteral("sessionNotice")};
+            notice.text = QStringLiteral("Exit fullscreen for this window on the Mac before starting control.");
+            host_->send(notice);
+            ASSERT_TRUE(waitUntil([&] { return viewer.view->noticeBar()->isVisible(); }));
+            board.writeText(QStringLiteral("a note"));
+            QTest::mouseClick(section->controls()->sendButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] {
+                return section->controls()->statusShown() ==
+                       localizedStringForAppLanguage(QStringLiteral("Text sent to the other device’s clipboard."));
+            })) << section->controls()->statusShown().toStdString();
+
+            // The host's copy arrives as its desktop clipboard sends it.
+            const QString id = QStringLiteral("H%1").arg(++copies);
+            desktop.receive(ClipboardWire{QStringLiteral("begin"), id, 5, {}, {}, {}, {}});
+            desktop.receive(ClipboardWire{QStringLiteral("chunk"), id, {}, 0, QStringLiteral("aGVsbG8="), {}, {}});
+            desktop.receive(ClipboardWire{
+                QStringLiteral("commit"),
+                id,
+                {},
+                {},
+                {},
+                QStringLiteral("2cf24dba5fb0a30e26e83b2ac5b9e29e1b161e5c1fa7425e73043362938b9824"),
+                {}});
+            const auto inView = [&](QWidget* widget) {
+                const QRect place(widget->mapTo(scroll->viewport(), QPoint(0, 0)), widget->size());
+                return widget->isVisible() && scroll->viewport()->rect().contains(place);
+            };
+            EXPECT_TRUE(waitUntil([&] {
+                return inView(section->prompt()) && inView(section->acceptButton()) &&
+                       inView(section->declineButton());
+            })) << "the question ends at " << section->acceptButton()->mapTo(scroll->viewport(), QPoint(0, 0)).y()
+                << " + " << section->acceptButton()->height() << " of " << scroll->viewport()->height();
+            EXPECT_EQ(section->prompt()->text(),
+                      shown == AppLanguage::english ? QStringLiteral("Text from Studio – Copy?")
+                                                    : QStringLiteral("来自 Studio 的文本 – 要复制吗？"));
+            QStringList cut;
+            EXPECT_TRUE(waitUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                return (cut = testing::cutTexts(*tools)).isEmpty();
+            })) << cut.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(waitUntil([&] { return inView(section->prompt()) && inView(section->acceptButton()); }))
+                << "the question went out of view as the rows settled";
+            testing::keepScreenshot(viewer.window.grab().toImage(),
+                                    QStringLiteral("session-tools-copy-offer-%1-%2")
+                                        .arg(AppLanguage(shown).rawValue())
+                                        .arg(size.width()));
+            board.writeText(QString());
+            QTest::mouseClick(section->acceptButton(), Qt::LeftButton);
+            EXPECT_EQ(board.readContent().text, QStringLiteral("hello"));
+            EXPECT_TRUE(waitUntil([&] { return section->prompt()->isHidden(); }));
+        }
+    }
+    text.stop();
+    desktop.stop();
 }
 
 // A live switch of the app language, made as Settings makes it, says the session window's words

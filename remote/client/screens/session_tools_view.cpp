@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorotask.h>
@@ -51,6 +52,7 @@ SessionToolsView::SessionToolsView(Actions actions, SystemAudioClient* audio, Re
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->viewport()->setAutoFillBackground(false);
+    scroll_ = scroll;
     content_ = new QWidget(scroll);
     content_->setAutoFillBackground(false);
     scroll->setWidget(content_);
@@ -147,6 +149,46 @@ void SessionToolsView::addClipboard(TextClipboard& clipboard, DesktopClipboard* 
     // Above the closing stretch.
     auto* column = static_cast<QVBoxLayout*>(content_->layout());
     column->insertWidget(column->count() - 1, clipboard_);
+    // The question comes while the user looks elsewhere, and the panel may end above it. It is
+    // kept in view while the rows above it settle (a wrapped sentence taking its second line
+    // later), until it is answered or the user scrolls.
+    connect(clipboard_, &ClipboardSection::questionShown, this, [this] {
+        followQuestion_ = true;
+        if (isVisible()) {
+            revealQuestion();
+        }
+    });
+    QScrollBar* bar = scroll_->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, this, [this] {
+        if (followQuestion_ && isVisible()) {
+            // Once the rows have their places at the content's new height.
+            QMetaObject::invokeMethod(this, &SessionToolsView::revealQuestion, Qt::QueuedConnection);
+        }
+    });
+    connect(bar, &QScrollBar::actionTriggered, this, [this] { followQuestion_ = false; });
+}
+
+void SessionToolsView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (clipboard_ != nullptr && !clipboard_->prompt()->isHidden()) {
+        followQuestion_ = true;
+        // Once the window has given the panel its height, in the layout requests already posted.
+        QMetaObject::invokeMethod(this, &SessionToolsView::revealQuestion, Qt::QueuedConnection);
+    }
+}
+
+void SessionToolsView::revealQuestion() {
+    if (clipboard_->prompt()->isHidden()) {
+        followQuestion_ = false;
+        return;
+    }
+    // The rows take their new heights at once rather than in the requests posted for them, so
+    // that the scroll range already counts the question.
+    clipboard_->layout()->activate();
+    content_->layout()->activate();
+    constexpr int margin = 12;
+    scroll_->ensureWidgetVisible(clipboard_->acceptButton(), 0, margin);
+    scroll_->ensureWidgetVisible(clipboard_->prompt(), 0, margin);
 }
 
 void SessionToolsView::refreshAudio() {

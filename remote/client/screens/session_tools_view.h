@@ -7,6 +7,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 namespace brimvale {
 
@@ -40,12 +41,15 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The texts set once, and the rows' states, said again in the language of the moment.
     void retranslate();
     void refreshAudio();
     void refreshMicrophone();
+    // Scrolls the clipboard's question and its answers into view, below the fold as they may be.
+    void revealQuestion();
 
     Actions actions_;
     SystemAudioClient* audio_;
@@ -58,6 +62,9 @@ private:
     QPushButton* microphoneAccess_ = nullptr;
     ClipboardSection* clipboard_ = nullptr;
     QWidget* content_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    // The question waits and the user has not scrolled since it came.
+    bool followQuestion_ = false;
 };
 
 }  // namespace brimvale
