@@ -218,35 +218,42 @@ TEST(TextDiffLargeLoad, ManyShortLinesFillTheEditorBetweenTurnsAndTheKeysTypedMe
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }));
 
-    // What the loop's timer finds each time it comes round while the editor holds part of the text.
+    // What the loop finds each time it comes round while the editor holds part of the text. A
+    // zero timer comes round in every turn and a turn fills at most a slice of the text, so the
+    // keys typed from it, one a turn, go in between slices, into an editor still filling.
     const int whole = lines + 1;
     const auto partly = [&] { return editor->blockCount() > 1 && editor->blockCount() < whole; };
+    ASSERT_GT(bytes.size(), 8 * TextDiffDocumentFill::kSliceUnits);
     std::set<int> partCounts;
     int partTicks = 0;
     int partTicksLoading = 0;
+    const QByteArray letters = "abc";
+    int typedKeys = 0;
+    bool keysWhileFilling = true;
     QTimer probe;
-    probe.setInterval(5);
+    probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (partly()) {
-            partCounts.insert(editor->blockCount());
-            ++partTicks;
-            partTicksLoading += page.view.subtitle(Side::changed) == QStringLiteral("Loading…") ? 1 : 0;
+        if (!partly()) {
+            return;
+        }
+        partCounts.insert(editor->blockCount());
+        ++partTicks;
+        partTicksLoading += page.view.subtitle(Side::changed) == QStringLiteral("Loading…") ? 1 : 0;
+        if (typedKeys < letters.size()) {
+            // Where the keyboard is, as the user's key goes.
+            EXPECT_EQ(QApplication::focusWidget(), editor);
+            EXPECT_TRUE(editor->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), letters[typedKeys++]);
+            keysWhileFilling = keysWhileFilling && partly();
         }
     });
     probe.start();
     ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
-    ASSERT_TRUE(waitUntil([&] { return partly() || (page.loaded() && editor->blockCount() == whole); },
-                          std::chrono::seconds(60)));
-    ASSERT_TRUE(partly()) << "the editor took the whole text in one turn";
-    // Key by key into the editor that is filling, where the keyboard is, the loop let through
-    // between the keys.
-    for (const char letter : {'a', 'b', 'c'}) {
-        ASSERT_EQ(QApplication::focusWidget(), editor);
-        ASSERT_TRUE(editor->isVisible());
-        QTest::keyClick(QApplication::focusWidget(), letter);
-        QApplication::processEvents();
-    }
-    EXPECT_TRUE(partly()) << "the keys came after the fill";
+    ASSERT_TRUE(waitUntil(
+        [&] { return typedKeys == letters.size() || (page.loaded() && editor->blockCount() == whole); },
+        std::chrono::seconds(60)));
+    ASSERT_EQ(typedKeys, letters.size()) << "the editor took the whole text before the keys";
+    EXPECT_TRUE(keysWhileFilling) << "the keys came after the fill";
     ASSERT_TRUE(waitUntil([&] { return page.loaded(); }, std::chrono::seconds(60)));
     // They go in one per turn after the text.
     TextDiffEditorSurface* surface = page.view.editors()->changed();
@@ -429,10 +436,12 @@ TEST(TextDiffLargeLoad, RowsAreMeasuredBetweenTurnsToTheirExactHeights) {
         bool measuringAtResult = false;
         QObject::connect(&page.model, &TextDiffModel::itemsChanged, &page.view,
                          [&] { measuringAtResult = measuringAtResult || list->measuring(); });
-        // Turns of the loop that came round while rows were still being measured.
+        // Turns of the loop that came round while rows were still being measured. A zero timer
+        // comes round in every turn, and a turn measures at most a slice of the rows that must be
+        // laid out, so with many such rows it finds some still to measure.
         int turnsWhileMeasuring = 0;
         QTimer probe;
-        probe.setInterval(5);
+        probe.setInterval(0);
         QObject::connect(&probe, &QTimer::timeout, [&] { turnsWhileMeasuring += list->measuring() ? 1 : 0; });
         probe.start();
 
@@ -461,7 +470,8 @@ TEST(TextDiffLargeLoad, RowsAreMeasuredBetweenTurnsToTheirExactHeights) {
             wrapped += height > TextDiffRowView::height(row, 1 << 20, numbers) ? 1 : 0;
         }
         if (each.wraps) {
-            EXPECT_GT(wrapped, 100);
+            // Rows for several slices: those the result's turn left were measured in later turns.
+            EXPECT_GT(wrapped, 3 * TextDiffResultList::kShapedPerSlice);
         } else {
             EXPECT_EQ(wrapped, 0);
             EXPECT_GT(list->itemCount(), TextDiffResultList::kGuessedAtOnce);

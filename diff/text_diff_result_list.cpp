@@ -178,11 +178,24 @@ void TextDiffResultList::measureGuessed(std::chrono::milliseconds budget) {
     QElapsedTimer spent;
     spent.start();
     const TextDiffRowView::Measure measure;
+    int shaped = 0;
     const auto measureItem = [&](std::size_t i) {
-        if (isGuessed_[i]) {
-            heights_[i] = itemHeight(items()[i], measure, measuredWidth_);
-            isGuessed_[i] = false;
+        if (!isGuessed_[i]) {
+            return;
         }
+        isGuessed_[i] = false;
+        const TextDiffDisplayItem& item = items()[i];
+        if (item.kind == TextDiffDisplayItem::Kind::row && result_ && item.rowIndex >= 0 &&
+            item.rowIndex < static_cast<int>(result_->rows.size())) {
+            const auto guess = TextDiffRowView::guessHeight(result_->rows[static_cast<std::size_t>(item.rowIndex)],
+                                                            measuredWidth_, numberWidth_, measure);
+            if (guess.exact) {
+                heights_[i] = guess.height;
+                return;
+            }
+            ++shaped;
+        }
+        heights_[i] = itemHeight(item, measure, measuredWidth_);
     };
     // The item at the top of the view stays where it is while the rows above it change height.
     const int value = verticalScrollBar()->value();
@@ -194,7 +207,8 @@ void TextDiffResultList::measureGuessed(std::chrono::milliseconds budget) {
             measureItem(i);
         }
     }
-    while (nextGuessed_ < guessed_.size() && spent.elapsed() < budget.count()) {
+    shaped = 0;
+    while (nextGuessed_ < guessed_.size() && shaped < kShapedPerSlice && spent.elapsed() < budget.count()) {
         measureItem(guessed_[nextGuessed_++]);
     }
     while (nextGuessed_ < guessed_.size() && !isGuessed_[guessed_[nextGuessed_]]) {

@@ -56,6 +56,9 @@ public:
     bool measuring() const { return nextGuessed_ < guessed_.size(); }
     // How many rows a new layout guesses at once; the others are measured a slice at a time.
     static constexpr std::size_t kGuessedAtOnce = 20'000;
+    // How many rows that must be laid out one turn measures at most, besides those on screen: on
+    // a fast machine a time alone let one turn take all of a result's rows.
+    static constexpr int kShapedPerSlice = 256;
 
     // Context-menu actions of a row: "Copy Original Line", "Edit Original at Line %lld", and the
     // same for Changed, for the sides the row has.
