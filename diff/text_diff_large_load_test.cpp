@@ -196,6 +196,93 @@ TEST(TextDiffLargeLoad, LettersTypedDuringALoadLandInTheFieldTheUserWasIn) {
     EXPECT_FALSE(original->isVisible());
 }
 
+// With 10 MB on Original and nothing on Changed, a 10 MB file loaded on Changed read
+// "right.txt · 0 lines" and "550001 removed" for over a second: the text had arrived, the result
+// of the empty side was still shown. Until its text is compared the side says it is loading and
+// the page shows the result that was true before, or none; a swap shows no rows or counts of the
+// sides the other way round.
+TEST(TextDiffLargeLoad, ALargeLoadAndASwapShowNoFalseCountsMeanwhile) {
+    Page page;
+    const QByteArray bytes = bigText();
+    QByteArray changedBytes = bytes;
+    // Three lines of the file differ from Original's.
+    for (const int line : {7, 250'000, 540'000}) {
+        changedBytes[line * 19] = 'x';
+    }
+    const QString left = writeFile(page.dir, QStringLiteral("left.txt"), bytes);
+    const QString right = writeFile(page.dir, QStringLiteral("right.txt"), changedBytes);
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(left)}, Side::original));
+    ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.name(Side::original).has_value(); },
+                          std::chrono::seconds(120)));
+    const QString lines = QStringLiteral(" \u00B7 %1 lines").arg(kBigLines);
+    const QString before = QStringLiteral("0 added, %1 removed, 0 modified").arg(kBigLines);
+    ASSERT_EQ(page.view.subtitle(Side::original), QStringLiteral("left.txt") + lines);
+    ASSERT_EQ(page.view.summaryText(), before);
+
+    // What the page shows each time the loop comes round, and what it may show.
+    struct Seen {
+        QString original;
+        QString changed;
+        QString summary;
+        bool arrived = false;
+        bool compareShown = false;
+        std::size_t rows = 0;
+    };
+    std::vector<Seen> seen;
+    QTimer probe;
+    probe.setInterval(0);
+    auto* result = page.view.findChild<QWidget*>(QStringLiteral("textDiffResult"));
+    ASSERT_NE(result, nullptr);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        seen.push_back({page.view.subtitle(Side::original), page.view.subtitle(Side::changed),
+                        page.view.summaryText(), !page.model.changedText().isEmpty(), result->isVisible(),
+                        page.view.resultList()->itemCount()});
+    });
+    probe.start();
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(right)}, Side::changed));
+    ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.name(Side::changed).has_value(); },
+                          std::chrono::seconds(120)));
+    QApplication::processEvents();
+    probe.stop();
+    const QString after = QStringLiteral("0 added, 0 removed, 3 modified");
+    ASSERT_EQ(page.view.summaryText(), after);
+    ASSERT_EQ(page.view.subtitle(Side::changed), QStringLiteral("right.txt") + lines);
+    const std::size_t rows = page.view.resultList()->itemCount();
+    int arrivedTicks = 0;
+    for (const Seen& each : seen) {
+        SCOPED_TRACE(each.changed.toStdString() + " / " + each.summary.toStdString());
+        EXPECT_EQ(each.original, QStringLiteral("left.txt") + lines);
+        EXPECT_TRUE(each.changed == QStringLiteral("Loading…") || each.changed == QStringLiteral("right.txt") + lines);
+        if (!each.arrived) {
+            EXPECT_TRUE(each.summary == before);
+            continue;
+        }
+        ++arrivedTicks;
+        EXPECT_TRUE(each.summary.isEmpty() || each.summary == after);
+        EXPECT_TRUE(!each.compareShown || each.rows == 0 || each.rows == rows);
+    }
+    // The loop came round between the text's arrival and its result at least once.
+    EXPECT_GT(arrivedTicks, 0);
+
+    // Swapped, the sides' line counts go with their texts and no count of before stays.
+    seen.clear();
+    auto* swap = page.view.findChild<QPushButton*>(QStringLiteral("textDiffSwap"));
+    ASSERT_NE(swap, nullptr);
+    probe.start();
+    QTest::mouseClick(swap, Qt::LeftButton);
+    EXPECT_EQ(page.view.subtitle(Side::original), QStringLiteral("right.txt") + lines);
+    EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("left.txt") + lines);
+    ASSERT_TRUE(waitUntil([&] { return page.loaded() && !page.model.resultSwapped(); }, std::chrono::seconds(120)));
+    QApplication::processEvents();
+    probe.stop();
+    EXPECT_EQ(page.view.summaryText(), after);
+    for (const Seen& each : seen) {
+        EXPECT_EQ(each.original, QStringLiteral("right.txt") + lines);
+        EXPECT_EQ(each.changed, QStringLiteral("left.txt") + lines);
+        EXPECT_TRUE(each.summary.isEmpty() || each.summary == after) << each.summary.toStdString();
+    }
+}
+
 // An editor taking a finished document of two million short lines walked all its blocks in one
 // turn (a quarter of a second); a text of many lines now goes into the editor's document a slice
 // at a time after the editor took it empty. Meanwhile the side still says it is loading, the loop
@@ -432,10 +519,13 @@ TEST(TextDiffLargeLoad, RowsAreMeasuredBetweenTurnsToTheirExactHeights) {
         page.model.replaceText(texts.held, std::nullopt, Side::original);
         ASSERT_TRUE(waitUntil([&] { return page.loaded(); }, std::chrono::seconds(60)));
         TextDiffResultList* list = page.view.resultList();
-        // Whether rows were still to be measured once the list had taken the result.
+        // Whether rows were still to be measured once the list had taken the result (it takes it
+        // when the loaded side is compared and so no longer loading).
         bool measuringAtResult = false;
-        QObject::connect(&page.model, &TextDiffModel::itemsChanged, &page.view,
-                         [&] { measuringAtResult = measuringAtResult || list->measuring(); });
+        for (const auto signal : {&TextDiffModel::itemsChanged, &TextDiffModel::loadingChanged}) {
+            QObject::connect(&page.model, signal, &page.view,
+                             [&] { measuringAtResult = measuringAtResult || list->measuring(); });
+        }
         // Turns of the loop that came round while rows were still being measured. A zero timer
         // comes round in every turn, and a turn measures at most a slice of the rows that must be
         // laid out, so with many such rows it finds some still to measure.

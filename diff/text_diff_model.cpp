@@ -116,6 +116,7 @@ void TextDiffModel::expandFold(int firstRow) {
 void TextDiffModel::cancelLoad(Side side) {
     const bool removed = loadRequests_.erase(side) > 0;
     showing_.erase(side);
+    awaitingResult_.erase(side);
     if (loading_.erase(side) > 0 || removed) {
         Q_EMIT loadingChanged();
     }
@@ -123,7 +124,20 @@ void TextDiffModel::cancelLoad(Side side) {
 
 void TextDiffModel::loadShown(Side side) {
     // A newer load of the side may be reading by now; it still runs.
-    if (showing_.erase(side) > 0 && loadRequests_.count(side) == 0 && loading_.erase(side) > 0) {
+    if (showing_.erase(side) > 0 && loadRequests_.count(side) == 0 && awaitingResult_.count(side) == 0 &&
+        loading_.erase(side) > 0) {
+        Q_EMIT loadingChanged();
+    }
+}
+
+void TextDiffModel::settleAwaitingSides() {
+    bool changed = false;
+    for (const Side side : std::exchange(awaitingResult_, {})) {
+        if (loadRequests_.count(side) == 0 && showing_.count(side) == 0) {
+            changed = loading_.erase(side) > 0 || changed;
+        }
+    }
+    if (changed) {
         Q_EMIT loadingChanged();
     }
 }
@@ -201,6 +215,8 @@ void TextDiffModel::swapSides() {
     };
     loading_ = swappedSet(loading_);
     showing_ = swappedSet(showing_);
+    awaitingResult_ = swappedSet(awaitingResult_);
+    resultSwapped_ = result_ != nullptr && !resultSwapped_;
     std::map<Side, FileError> errors;
     for (const auto& [side, error] : fileErrors_) {
         errors[swapped(side)] = error;
@@ -281,8 +297,18 @@ void TextDiffModel::finishLoad(int request, const QString& name, const std::opti
         replaceText(*text, name, side);
         // Kept only for the text it was made from.
         prepared_.erase(side);
+        bool stillLoading = false;
         if (loadShowing_ && loadShowing_(side)) {
             showing_.insert(side);
+            stillLoading = true;
+        }
+        // Until its text is compared the side is still being read: the result in hand says
+        // nothing true of it ("0 lines", every line of the other side removed).
+        if (comparison_ || pending_) {
+            awaitingResult_.insert(side);
+            stillLoading = true;
+        }
+        if (stillLoading) {
             loading_.insert(side);
             Q_EMIT loadingChanged();
         }
@@ -319,6 +345,7 @@ void TextDiffModel::scheduleComparison(std::chrono::milliseconds delay) {
     if (originalText_.isEmpty() && changedText_.isEmpty()) {
         setIsComparing(false);
         applyResult(nullptr);
+        settleAwaitingSides();
         return;
     }
     PendingComparison pending{number, originalText_, changedText_, options_};
@@ -353,6 +380,7 @@ void TextDiffModel::startComparison(PendingComparison pending) {
             self->comparison_.reset();
             self->setIsComparing(false);
             self->applyResult(result, items, collapses);
+            self->settleAwaitingSides();
         });
     });
 }
@@ -360,6 +388,7 @@ void TextDiffModel::startComparison(PendingComparison pending) {
 void TextDiffModel::applyResult(std::shared_ptr<const TextDiffResult> result,
                                 std::shared_ptr<const std::vector<TextDiffDisplayItem>> items, bool collapses) {
     result_ = std::move(result);
+    resultSwapped_ = false;
     currentHunk_.reset();
     focus_.reset();
     expandedFolds_.clear();

@@ -58,11 +58,13 @@ void TextDiffResultList::rebuild(int numberWidth, std::optional<TextDiffRange> c
     if (!model_) {
         return;
     }
-    const auto shared = model_->sharedItems();
+    static const auto none = std::make_shared<const std::vector<TextDiffDisplayItem>>();
+    const auto shared = withheld_ ? none : model_->sharedItems();
+    const auto sharedResult = withheld_ ? nullptr : model_->sharedResult();
     // Shared when unchanged; a new list may still hold the same items.
     const bool newItems = shared != sharedItems_ && *shared != items();
-    const bool changed = result_ != model_->sharedResult() || newItems || numberWidth_ != numberWidth;
-    result_ = model_->sharedResult();
+    const bool changed = result_ != sharedResult || newItems || numberWidth_ != numberWidth;
+    result_ = sharedResult;
     currentRows_ = currentRows;
     flashedRows_ = flashedRows;
     flashOpacity_ = flashOpacity;

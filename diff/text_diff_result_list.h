@@ -35,6 +35,8 @@ public:
     // `flashOpacity` scales the flashed rows' highlight while it fades.
     void rebuild(int numberWidth, std::optional<TextDiffRange> currentRows,
                  std::optional<TextDiffRange> flashedRows, qreal flashOpacity = 1.0);
+    // Shows no rows while the model's result is not true of its texts (read at the next rebuild).
+    void setWithheld(bool withheld) { withheld_ = withheld; }
 
     // Scrolls so that row item `row` lies one fifth of the height below the top; false when the
     // row has no item.
@@ -147,6 +149,7 @@ private:
     void paintFold(QPainter& painter, const QRect& rect, const TextDiffRange& range) const;
 
     QPointer<TextDiffModel> model_;
+    bool withheld_ = false;
     std::shared_ptr<const TextDiffResult> result_;
     // The model's display items, shared with it.
     std::shared_ptr<const std::vector<TextDiffDisplayItem>> sharedItems_ =

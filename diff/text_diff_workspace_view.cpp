@@ -279,6 +279,12 @@ TextDiffWorkspaceView::TextDiffWorkspaceView(TextDiffModel* model, QWidget* pare
         connect(model, signal, this, &TextDiffWorkspaceView::refresh);
     }
     connect(model, &TextDiffModel::modeChanged, this, &TextDiffWorkspaceView::modeSwitched);
+    // A load held the editors on screen until its text was compared.
+    connect(model, &TextDiffModel::loadingChanged, this, [this] {
+        if (model_ && shownMode_ != model_->mode() && model_->awaitingResult().empty() && !typingHold_->holds()) {
+            modeSwitched();
+        }
+    });
     connect(model, &TextDiffModel::focusChanged, this, &TextDiffWorkspaceView::onFocus);
 
     auto* previousShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up), this);
@@ -350,7 +356,7 @@ QWidget* TextDiffWorkspaceView::buildHeader() {
     connect(compareSegment_, &QPushButton::clicked, this, [this] {
         // The user's choice turns the page even while they were typing.
         const QScopedValueRollback choosing(choosingMode_, true);
-        const bool held = typingHold_->holds();
+        const bool held = typingHold_->holds() || shownMode_ != model_->mode();
         model_->setMode(Mode::compare);
         if (held) {
             modeSwitched();
@@ -628,11 +634,20 @@ QWidget* TextDiffWorkspaceView::buildBottomLine() {
 
 // ---- Showing the model -------------------------------------------------------------------------
 
+const TextDiffResult* TextDiffWorkspaceView::shownResult() const {
+    // A side whose loaded text is not compared yet, or sides swapped since the result: its rows
+    // and counts are true of the texts no more, so none are shown until the next result.
+    if (!model_ || !model_->awaitingResult().empty() || model_->resultSwapped()) {
+        return nullptr;
+    }
+    return model_->result();
+}
+
 void TextDiffWorkspaceView::refresh() {
     if (!model_) {
         return;
     }
-    const TextDiffResult* result = model_->result();
+    const TextDiffResult* result = shownResult();
     const int hunks = hunkCountOf(result);
     const bool compare = showsCompare();
 
@@ -695,7 +710,7 @@ void TextDiffWorkspaceView::refresh() {
         static_cast<DropHighlight*>(compareOverlay_)->setHalf(dropTarget_);
     }
     compareOverlay_->raise();
-    overview_->setResult(model_->sharedResult(), model_->currentHunk());
+    overview_->setResult(result != nullptr ? model_->sharedResult() : nullptr, model_->currentHunk());
     refreshList();
 
     const bool showBanner = bannerShown();
@@ -713,7 +728,8 @@ void TextDiffWorkspaceView::refresh() {
 }
 
 void TextDiffWorkspaceView::refreshList() {
-    const TextDiffResult* result = model_->result();
+    const TextDiffResult* result = shownResult();
+    resultList_->setWithheld(result == nullptr && model_->result() != nullptr);
     if (flashedHunk_ || !fadingHunk_) {
         resultList_->rebuild(numberWidth(result), rowsOfHunk(result, model_->currentHunk()),
                              rowsOfHunk(result, flashedHunk_));
@@ -724,8 +740,10 @@ void TextDiffWorkspaceView::refreshList() {
 }
 
 void TextDiffWorkspaceView::modeSwitched() {
+    // The editors stay while the user types, and while a loaded text is not compared yet: the
+    // comparison would show nothing true of it.
     if (!choosingMode_ && model_->mode() == Mode::compare && shownMode_ == Mode::edit &&
-        typingHold_->holdIfTyping()) {
+        (typingHold_->holdIfTyping() || !model_->awaitingResult().empty())) {
         refresh();
         return;
     }
@@ -736,7 +754,10 @@ void TextDiffWorkspaceView::modeSwitched() {
 }
 
 bool TextDiffWorkspaceView::showsCompare() const {
-    return model_->mode() == Mode::compare && !typingHold_->holds();
+    if (model_->mode() != Mode::compare || typingHold_->holds()) {
+        return false;
+    }
+    return shownMode_ == Mode::compare || model_->awaitingResult().empty();
 }
 
 void TextDiffWorkspaceView::onFocus() {
@@ -928,17 +949,17 @@ QString TextDiffWorkspaceView::comparisonNote(const TextDiffResult* result) {
 }
 
 QString TextDiffWorkspaceView::summaryText() const {
-    if (!summary_->isVisibleTo(this) || !model_->result()) {
+    if (!summary_->isVisibleTo(this) || !shownResult()) {
         return {};
     }
-    if (model_->result()->hunks.empty()) {
+    if (shownResult()->hunks.empty()) {
         return noDifferences_->text();
     }
     return QStringList{added_->text(), removed_->text(), modified_->text()}.join(QStringLiteral(", "));
 }
 
 QString TextDiffWorkspaceView::changeIndicatorText() const {
-    const int hunks = hunkCountOf(model_->result());
+    const int hunks = hunkCountOf(shownResult());
     return hunks > 0 ? changeIndicator(hunks, model_->currentHunk()) : QString();
 }
 
@@ -950,17 +971,19 @@ QString TextDiffWorkspaceView::subtitle(Side side) const {
     const TextDiffResult* result = model_->result();
     const TextDiffDocument* document = nullptr;
     if (result) {
-        document = side == Side::original ? &result->left : &result->right;
+        // Swapped since the result was made, each side's text is the other's document.
+        const bool left = (side == Side::original) != model_->resultSwapped();
+        document = left ? &result->left : &result->right;
     }
     return sideSubtitle(model_->text(side), model_->name(side), document);
 }
 
 QString TextDiffWorkspaceView::noteText() const {
-    return comparisonNote(model_->result());
+    return comparisonNote(shownResult());
 }
 
 bool TextDiffWorkspaceView::shortcutHintShown() const {
-    return showsCompare() && hunkCountOf(model_->result()) > 0;
+    return showsCompare() && hunkCountOf(shownResult()) > 0;
 }
 
 bool TextDiffWorkspaceView::bannerShown() const {
