@@ -770,6 +770,67 @@ TEST(TextDiffLargeLoad, TheCountsOfALargeComparisonStandWholeAtBothSizesInBothLa
     language.setLanguage(AppLanguage::english);
 }
 
+// A million short lines loaded on Original beside an empty Changed, the editors showing: the
+// counts read "171252 remov" and the side's header "short2m.t…000 lines" at the room the window
+// leaves the page at 880 x 620 and 1024 x 700. The counts stand whole, and the header cuts the
+// file's name, never its line count; in both languages, also on the page made anew after a live
+// switch.
+TEST(TextDiffLargeLoad, TheCountsAndTheLineCountStandWholeInTheEditorsBesideAnEmptySide) {
+    QTemporaryDir dir;
+    constexpr int kLines = 1'000'000;
+    const auto texts = text_diff_testing::shapeTexts(text_diff_testing::LoadShape::shortLines, kLines * 5);
+    ASSERT_EQ(texts.loaded.count('\n'), kLines);
+    const QString path = writeFile(dir, QStringLiteral("short1m.txt"), texts.loaded);
+    AppLanguageModel language;
+    const std::vector<std::pair<QSize, std::vector<AppLanguage>>> runs = {
+        {QSize(650, 563), {AppLanguage::english, AppLanguage::simplifiedChinese}},
+        {QSize(794, 643), {AppLanguage::simplifiedChinese, AppLanguage::english}},
+    };
+    for (const auto& [size, languages] : runs) {
+        TextDiffModel model{std::chrono::milliseconds(20)};
+        bool loaded = false;
+        for (const AppLanguage shown : languages) {
+            language.setLanguage(shown);
+            SCOPED_TRACE(std::to_string(size.width()) + " " + language.languageRawValue().toStdString());
+            auto view = std::make_unique<TextDiffWorkspaceView>(&model);
+            view->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            view->resize(size);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testing::kWindowSystemPatienceMs));
+            ASSERT_TRUE(testing::resizeShownWindow(*view, size));
+            if (!loaded) {
+                ASSERT_TRUE(view->handleDrop({QUrl::fromLocalFile(path)}, Side::original));
+                loaded = true;
+            }
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return model.loading().empty() && !model.isComparing() && model.result() != nullptr &&
+                           model.result()->left.lines.size() == kLines;
+                },
+                std::chrono::seconds(120)));
+            for (int pass = 0; pass < 3; ++pass) {
+                QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
+            ASSERT_EQ(model.mode(), Mode::edit);
+            EXPECT_EQ(text_diff_testing::expectShownCountsWhole(*view), 3);
+            EXPECT_EQ(view->summaryText(), Localizer::tr("%lld added", 0) + QStringLiteral(", ") +
+                                               Localizer::tr("%lld removed", kLines) + QStringLiteral(", ") +
+                                               Localizer::tr("%lld modified", 0));
+            auto* subtitle = view->findChild<QLabel*>(QStringLiteral("textDiffSubtitleOriginal"));
+            ASSERT_NE(subtitle, nullptr);
+            const QString count = Localizer::tr("%lld lines", kLines);
+            EXPECT_TRUE(subtitle->text().endsWith(count)) << subtitle->text().toStdString();
+            EXPECT_LE(subtitle->fontMetrics().horizontalAdvance(subtitle->text()), subtitle->width())
+                << subtitle->text().toStdString();
+            testing::keepScreenshot(view->grab().toImage(), QStringLiteral("text-compare-edit-counts-%1-%2")
+                                                                .arg(language.languageRawValue())
+                                                                .arg(size.width()));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
 }  // namespace
 }  // namespace large_load
 }  // namespace brimvale

@@ -781,6 +781,13 @@ void TextDiffWorkspaceView::arrangeForWidth() {
     column_->setSpacing(narrow ? 12 : 16);
     const int margin = narrow ? 20 : 28;
     column_->setContentsMargins(margin, margin, margin, margin);
+    // The hints the layouts keep are those of before this change until they are next laid out:
+    // a count just set ("1000000 removed") was squeezed into the room of the one before it.
+    // Inner groups first: each one's hint is also kept by the layout around it.
+    for (QWidget* group : {actionGroup_, summary_, statusGroup_}) {
+        group->layout()->invalidate();
+        group->updateGeometry();
+    }
     const int needed = actionGroup_->sizeHint().width() + 12 + statusGroup_->sizeHint().width();
     toolbarLayout_->setDirection(width() - 2 * margin < needed ? QBoxLayout::TopToBottom
                                                                : QBoxLayout::LeftToRight);
