@@ -19,6 +19,10 @@ namespace brimvale {
 
 namespace {
 
+// What assistive tools call each side's editor.
+const char* const kOriginalName = QT_TRANSLATE_NOOP("Localizable", "Original");
+const char* const kChangedName = QT_TRANSLATE_NOOP("Localizable", "Changed");
+
 // Every page's editors, so that a page made anew can take the documents of the page it replaces.
 std::vector<TextDiffEditors*>& liveEditors() {
     static std::vector<TextDiffEditors*> editors;
@@ -288,17 +292,12 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffEditorSurface::giveDocument() 
     return given;
 }
 
-bool TextDiffEditorSurface::takeDocument(TextDiffPreparedDocument& given, const QString& text, int location) {
-    if (!textView_) {
-        return false;
+void TextDiffEditorSurface::takeSide(const QString& identifier, const char* nameKey) {
+    nameKey_ = nameKey;
+    if (textView_) {
+        textView_->setObjectName(identifier);
     }
-    if (!adopt(given, location)) {
-        return false;
-    }
-    pendingText_.reset();
-    gaveAway_ = false;
-    syncedText_ = text;
-    return true;
+    nameEditor();
 }
 
 void TextDiffEditorSurface::publish(const QString& text) {
@@ -407,10 +406,8 @@ void TextDiffEditorSurface::attach(QWidget* container) {
 
 TextDiffEditors::TextDiffEditors(QObject* parent)
     : QObject(parent),
-      original_(new TextDiffEditorSurface(QStringLiteral("textDiffOriginalEditor"), this,
-                                          QT_TRANSLATE_NOOP("Localizable", "Original"))),
-      changed_(new TextDiffEditorSurface(QStringLiteral("textDiffChangedEditor"), this,
-                                         QT_TRANSLATE_NOOP("Localizable", "Changed"))) {
+      original_(new TextDiffEditorSurface(QStringLiteral("textDiffOriginalEditor"), this, kOriginalName)),
+      changed_(new TextDiffEditorSurface(QStringLiteral("textDiffChangedEditor"), this, kChangedName)) {
     liveEditors().push_back(this);
     for (TextDiffEditorSurface* each : {original_, changed_}) {
         each->pageShown = [this] {
@@ -425,21 +422,26 @@ TextDiffEditors::~TextDiffEditors() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-bool TextDiffEditors::swapDocuments() {
+bool TextDiffEditors::swapEditors() {
     for (TextDiffEditorSurface* each : {original_, changed_}) {
         if (!each->textView() || each->textView()->hasMarkedText() || each->pendingText()) {
             return false;
         }
     }
-    const QString originalText = original_->syncedText();
-    const QString changedText = changed_->syncedText();
-    // Each caret stays where it was in its editor, as when the text was set anew.
-    const int originalAt = original_->textView()->textCursor().position();
-    const int changedAt = changed_->textView()->textCursor().position();
-    const auto fromOriginal = original_->giveDocument();
-    const auto fromChanged = changed_->giveDocument();
-    original_->takeDocument(*fromChanged, changedText, originalAt);
-    changed_->takeDocument(*fromOriginal, originalText, changedAt);
+    QWidget* const originalPane = original_->textView()->parentWidget();
+    QWidget* const changedPane = changed_->textView()->parentWidget();
+    std::swap(original_, changed_);
+    original_->takeSide(QStringLiteral("textDiffOriginalEditor"), kOriginalName);
+    changed_->takeSide(QStringLiteral("textDiffChangedEditor"), kChangedName);
+    if (originalPane != nullptr && changedPane != nullptr) {
+        original_->attach(originalPane);
+        changed_->attach(changedPane);
+        QWidget::setTabOrder(original_->textView(), changed_->textView());
+    }
+    // Each editor's exchange with the model now speaks for its new side.
+    if (model_) {
+        bind(model_, onDropTargetChange_);
+    }
     return true;
 }
 
@@ -480,6 +482,7 @@ void TextDiffEditors::bind(TextDiffModel* model,
     const QPointer<TextDiffModel> weakModel(model);
     const QPointer<TextDiffEditors> weakEditors(this);
     model_ = model;
+    onDropTargetChange_ = onDropTargetChange;
     if (model) {
         model->setLoadPreparation([weakEditors](TextDiffModel::Side side) -> TextDiffModel::LoadWork {
             if (!weakEditors) {

@@ -444,6 +444,13 @@ TEST(TextDiffLargeLoad, SwappingSidesOfATenMegabyteTextKeepsThePageServingAndTyp
     // The keyboard stays where the click put it, on the button, until the user moves it.
     QWidget* const keyboard = QApplication::focusWidget();
     EXPECT_EQ(keyboard, swap);
+    // The editors changed places, each with its text: Original's is on the left again.
+    std::swap(original, changed);
+    EXPECT_EQ(page.view.editors()->original()->textView(), original);
+    EXPECT_EQ(page.view.editors()->changed()->textView(), changed);
+    EXPECT_EQ(original->objectName(), QStringLiteral("textDiffOriginalEditor"));
+    EXPECT_EQ(changed->accessibleName(), QStringLiteral("Changed"));
+    EXPECT_LT(original->mapTo(&page.view, QPoint(0, 0)).x(), changed->mapTo(&page.view, QPoint(0, 0)).x());
     QTest::mouseClick(changed->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(QApplication::focusWidget(), changed);
     // Typed key by key while the swapped texts are being compared. (Each key in a 10 MB editor

@@ -1,6 +1,7 @@
 #include "diff/text_diff_model.h"
 
 #include "core/error.h"
+#include "diff/text_diff_discard.h"
 #include "platform/dispatch/main_thread.h"
 
 #include <QPointer>
@@ -124,20 +125,14 @@ void TextDiffModel::cancelLoad(Side side) {
 
 void TextDiffModel::loadShown(Side side) {
     // A newer load of the side may be reading by now; it still runs.
-    if (showing_.erase(side) > 0 && loadRequests_.count(side) == 0 && awaitingResult_.count(side) == 0 &&
-        loading_.erase(side) > 0) {
+    if (showing_.erase(side) > 0 && loadRequests_.count(side) == 0 && loading_.erase(side) > 0) {
         Q_EMIT loadingChanged();
     }
 }
 
 void TextDiffModel::settleAwaitingSides() {
-    bool changed = false;
-    for (const Side side : std::exchange(awaitingResult_, {})) {
-        if (loadRequests_.count(side) == 0 && showing_.count(side) == 0) {
-            changed = loading_.erase(side) > 0 || changed;
-        }
-    }
-    if (changed) {
+    if (!awaitingResult_.empty()) {
+        awaitingResult_.clear();
         Q_EMIT loadingChanged();
     }
 }
@@ -297,19 +292,16 @@ void TextDiffModel::finishLoad(int request, const QString& name, const std::opti
         replaceText(*text, name, side);
         // Kept only for the text it was made from.
         prepared_.erase(side);
-        bool stillLoading = false;
-        if (loadShowing_ && loadShowing_(side)) {
-            showing_.insert(side);
-            stillLoading = true;
-        }
-        // Until its text is compared the side is still being read: the result in hand says
-        // nothing true of it ("0 lines", every line of the other side removed).
+        // Until its text is compared the result in hand says nothing true of the side ("0 lines",
+        // every line of the other side removed).
         if (comparison_ || pending_) {
             awaitingResult_.insert(side);
-            stillLoading = true;
         }
-        if (stillLoading) {
+        if (loadShowing_ && loadShowing_(side)) {
+            showing_.insert(side);
             loading_.insert(side);
+        }
+        if (!awaitingResult_.empty() || !showing_.empty()) {
             Q_EMIT loadingChanged();
         }
         return;
@@ -387,7 +379,8 @@ void TextDiffModel::startComparison(PendingComparison pending) {
 
 void TextDiffModel::applyResult(std::shared_ptr<const TextDiffResult> result,
                                 std::shared_ptr<const std::vector<TextDiffDisplayItem>> items, bool collapses) {
-    result_ = std::move(result);
+    // Freeing the rows and lines of two 10 MB texts held the window for tens of milliseconds.
+    releaseElsewhere(std::exchange(result_, std::move(result)));
     resultSwapped_ = false;
     currentHunk_.reset();
     focus_.reset();
@@ -395,7 +388,7 @@ void TextDiffModel::applyResult(std::shared_ptr<const TextDiffResult> result,
     Q_EMIT resultChanged();
     Q_EMIT focusChanged();
     if (items && collapses == collapsesUnchanged_) {
-        items_ = std::move(items);
+        releaseElsewhere(std::exchange(items_, std::move(items)));
         Q_EMIT itemsChanged();
         return;
     }
@@ -437,8 +430,8 @@ std::vector<TextDiffDisplayItem> TextDiffModel::displayItems(const TextDiffResul
 }
 
 void TextDiffModel::rebuildItems() {
-    items_ = std::make_shared<const std::vector<TextDiffDisplayItem>>(
-        displayItems(result_.get(), collapsesUnchanged_, expandedFolds_));
+    releaseElsewhere(std::exchange(items_, std::make_shared<const std::vector<TextDiffDisplayItem>>(
+                                               displayItems(result_.get(), collapsesUnchanged_, expandedFolds_))));
     Q_EMIT itemsChanged();
 }
 

@@ -89,8 +89,8 @@ public:
     std::optional<int> currentHunk() const { return currentHunk_; }
     std::optional<Focus> focus() const { return focus_; }
     const std::set<Side>& loading() const { return loading_; }
-    // Sides whose loaded text has arrived but is not compared yet: they still count as loading,
-    // and the result holds nothing true of them.
+    // Sides whose loaded text has arrived but is not compared yet: the page still says they
+    // load (loadingChanged tells when this changes), and the result holds nothing true of them.
     const std::set<Side>& awaitingResult() const { return awaitingResult_; }
     // Whether the sides were swapped since the result was made: its left document is then the
     // changed side's, and its rows and counts are true of neither side until the next result.

@@ -414,7 +414,10 @@ QWidget* TextDiffWorkspaceView::buildToolbar() {
     swapButton_->setToolTip(Localizer::tr("Swap Original and Changed"));
     connect(swapButton_, &QPushButton::clicked, this, [this] {
         commitMarkedText();
-        editors_->swapDocuments();
+        if (editors_->swapEditors()) {
+            // Each editor's placeholder went with it.
+            std::swap(originalPlaceholder_, changedPlaceholder_);
+        }
         model_->swapSides();
     });
     clearButton_ = new TasksButton(QStringLiteral("xmark.circle"), Localizer::tr("Clear"), {}, actionGroup_);
@@ -691,7 +694,7 @@ void TextDiffWorkspaceView::refresh() {
     for (const Side side : kSides) {
         TextDiffSideHeader* header = side == Side::original ? originalHeader_ : changedHeader_;
         header->setSubtitle(subtitle(side));
-        header->setLoading(model_->loading().count(side) > 0);
+        header->setLoading(model_->loading().count(side) > 0 || model_->awaitingResult().count(side) > 0);
         header->setHighlighted(dropTarget_ == side);
         header->clearButton()->setEnabled(!model_->text(side).isEmpty());
         editors_->surface(side)->update(model_->text(side));
@@ -971,8 +974,8 @@ QString TextDiffWorkspaceView::changeIndicatorText() const {
 }
 
 QString TextDiffWorkspaceView::subtitle(Side side) const {
-    // Beside the busy mark: a large file takes a moment to read and to show.
-    if (model_->loading().count(side) > 0) {
+    // Beside the busy mark: a large file takes a moment to read, to show and to compare.
+    if (model_->loading().count(side) > 0 || model_->awaitingResult().count(side) > 0) {
         return Localizer::tr("Loading…");
     }
     const TextDiffResult* result = model_->result();
