@@ -71,8 +71,13 @@ TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject*
 
 void TextDiffEditorSurface::watchDocument() {
     disconnect(editStarts_);
+    changesSinceRaw_ = 0;
     editStarts_ = connect(textView_->document(), &QTextDocument::contentsChange, this,
-                          [this](int position, int, int) { breaks_.noteEditStart(position); });
+                          [this](int position, int removed, int added) {
+                              breaks_.noteEditStart(position);
+                              ++changesSinceRaw_;
+                              lastChange_ = {position, removed, added};
+                          });
 }
 
 void TextDiffEditorSurface::noteLineParts() {
@@ -129,11 +134,46 @@ QString TextDiffEditorSurface::visibleText() const {
     return breaks_.withBreaks(textView_->textCursor().position(), textView_->markedText());
 }
 
+QString TextDiffEditorSurface::rawAfterChange() const {
+    QTextDocument* document = textView_->document();
+    const QString& before = breaks_.raw();
+    const qsizetype length = document->characterCount() - 1;
+    if (changesSinceRaw_ == 1) {
+        qsizetype position = lastChange_.position;
+        qsizetype removed = lastChange_.removed;
+        qsizetype added = lastChange_.added;
+        // Qt may count the document's closing separator into both.
+        const qsizetype over = std::max<qsizetype>(0, position + removed - before.size());
+        if (over > 0 && added >= over) {
+            removed -= over;
+            added -= over;
+        }
+        if (position >= 0 && removed >= 0 && added >= 0 && position + removed <= before.size() &&
+            before.size() - removed + added == length && position + added <= length) {
+            QTextCursor stretch(document);
+            stretch.setPosition(static_cast<int>(position));
+            stretch.setPosition(static_cast<int>(position + added), QTextCursor::KeepAnchor);
+            QString raw;
+            raw.reserve(length);
+            raw += QStringView(before).left(position);
+            raw += stretch.selectedText();
+            raw += QStringView(before).mid(position + removed);
+            if (raw.size() == length) {
+                return raw;
+            }
+        }
+    }
+    return document->toRawText();
+}
+
 void TextDiffEditorSurface::editorChanged() {
     if (applying_ || !textView_) {
+        changesSinceRaw_ = 0;
         return;
     }
-    breaks_.documentChanged(textView_->document()->toRawText());
+    const QString raw = rawAfterChange();
+    changesSinceRaw_ = 0;
+    breaks_.documentChanged(raw);
     noteLineParts();
     textView_->ruler()->update();
     if (!textView_->isHandlingInputMethod()) {

@@ -110,6 +110,17 @@ private:
     bool applying_ = false;
     bool gaveAway_ = false;
     QMetaObject::Connection editStarts_;
+    // The document's changes since its raw text was last taken, and the last one's place: a
+    // single change is patched into the kept raw text, since taking the raw text of two
+    // million blocks whole cost every key a tenth of a second.
+    struct DocumentChange {
+        int position = 0;
+        int removed = 0;
+        int added = 0;
+    };
+    int changesSinceRaw_ = 0;
+    DocumentChange lastChange_;
+    QString rawAfterChange() const;
     TextDiffDocumentFill fill_;
     TextDiffHeldKeys heldKeys_;
     int fillLocation_ = 0;

@@ -93,6 +93,22 @@ void EditorBreakKeeper::noteEditStart(int position) {
 }
 
 QString EditorBreakKeeper::withBreaks(qsizetype insertAt, const QString& inserted) const {
+    // Every break one unit long (line feeds, mostly): the raw text with each separator written
+    // over in place, one pass, instead of two million appends.
+    const bool oneUnitEach =
+        std::all_of(breaks_.begin(), breaks_.end(), [](const QString& each) { return each.size() == 1; });
+    if (insertAt < 0 && oneUnitEach) {
+        QString out = raw_;
+        QChar* unit = out.data();
+        QChar* const end = unit + out.size();
+        std::size_t next = 0;
+        for (; unit != end && next < breaks_.size(); ++unit) {
+            if (*unit == kEditorBlockSeparator) {
+                *unit = breaks_[next++].front();
+            }
+        }
+        return out;
+    }
     QString out;
     out.reserve(raw_.size() + static_cast<qsizetype>(breaks_.size()) + inserted.size());
     const QStringView raw(raw_);
@@ -234,6 +250,9 @@ void EditorBreakKeeper::documentChanged(const QString& raw) {
 // owner would see one line fewer than the editor shows. That happens when an edit empties the
 // line between them or puts a new line there; such a line feed becomes CR LF.
 void EditorBreakKeeper::keepBreaksApart() {
+    if (std::none_of(breaks_.begin(), breaks_.end(), [](const QString& each) { return each == u"\r"; })) {
+        return;
+    }
     qsizetype previousSeparator = -2;
     std::size_t index = 0;
     for (qsizetype i = raw_.indexOf(kEditorBlockSeparator); i >= 0 && index < breaks_.size();
