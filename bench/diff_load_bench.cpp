@@ -216,8 +216,8 @@ void BM_LoadShape(benchmark::State& state) {
     QElapsedTimer diffClock;
     diffClock.start();
     diffRun.start(QStringLiteral("/usr/bin/time"),
-                  {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile, QStringLiteral("diff"),
-                   held, loaded});
+                  {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile,
+                   QStringLiteral("diff"), held, loaded});
     diffRun.waitForFinished(-1);
     const double reference = static_cast<double>(diffClock.nsecsElapsed()) / 1e6;
     QFile peak(peakFile);

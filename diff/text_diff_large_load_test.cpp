@@ -227,16 +227,31 @@ TEST(TextDiffLargeLoad, ALargeLoadAndASwapShowNoFalseCountsMeanwhile) {
         bool arrived = false;
         bool compareShown = false;
         std::size_t rows = 0;
+        bool editorsShown = false;
+        bool askedForTexts = false;
+    };
+    const auto askingForTexts = [&] {
+        const auto labels = page.view.findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+            return label->isVisible() && label->text() == QStringLiteral("Add text to both sides to compare.");
+        });
     };
     std::vector<Seen> seen;
     QTimer probe;
     probe.setInterval(0);
     auto* result = page.view.findChild<QWidget*>(QStringLiteral("textDiffResult"));
     ASSERT_NE(result, nullptr);
+    bool shot = false;
     QObject::connect(&probe, &QTimer::timeout, [&] {
         seen.push_back({page.view.subtitle(Side::original), page.view.subtitle(Side::changed),
                         page.view.summaryText(), !page.model.changedText().isEmpty(), result->isVisible(),
-                        page.view.resultList()->itemCount()});
+                        page.view.resultList()->itemCount(), page.view.editors()->changed()->textView()->isVisible(),
+                        askingForTexts()});
+        if (seen.back().arrived && !shot) {
+            shot = true;
+            testing::keepScreenshot(page.view.grab().toImage(),
+                                    QStringLiteral("text-compare-loaded-not-compared"));
+        }
     });
     probe.start();
     ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(right)}, Side::changed));
@@ -252,7 +267,8 @@ TEST(TextDiffLargeLoad, ALargeLoadAndASwapShowNoFalseCountsMeanwhile) {
     for (const Seen& each : seen) {
         SCOPED_TRACE(each.changed.toStdString() + " / " + each.summary.toStdString());
         EXPECT_EQ(each.original, QStringLiteral("left.txt") + lines);
-        EXPECT_TRUE(each.changed == QStringLiteral("Loading…") || each.changed == QStringLiteral("right.txt") + lines);
+        EXPECT_TRUE(each.changed == QStringLiteral("Loading…") ||
+                    each.changed == QStringLiteral("right.txt") + lines);
         if (!each.arrived) {
             EXPECT_TRUE(each.summary == before);
             continue;
@@ -260,6 +276,9 @@ TEST(TextDiffLargeLoad, ALargeLoadAndASwapShowNoFalseCountsMeanwhile) {
         ++arrivedTicks;
         EXPECT_TRUE(each.summary.isEmpty() || each.summary == after);
         EXPECT_TRUE(!each.compareShown || each.rows == 0 || each.rows == rows);
+        EXPECT_FALSE(each.askedForTexts);
+        // The editors stay until the loaded text is compared, the comparison only after.
+        EXPECT_TRUE(each.editorsShown || each.summary == after);
     }
     // The loop came round between the text's arrival and its result at least once.
     EXPECT_GT(arrivedTicks, 0);
@@ -272,7 +291,8 @@ TEST(TextDiffLargeLoad, ALargeLoadAndASwapShowNoFalseCountsMeanwhile) {
     QTest::mouseClick(swap, Qt::LeftButton);
     EXPECT_EQ(page.view.subtitle(Side::original), QStringLiteral("right.txt") + lines);
     EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("left.txt") + lines);
-    ASSERT_TRUE(waitUntil([&] { return page.loaded() && !page.model.resultSwapped(); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(
+        waitUntil([&] { return page.loaded() && !page.model.resultSwapped(); }, std::chrono::seconds(120)));
     QApplication::processEvents();
     probe.stop();
     EXPECT_EQ(page.view.summaryText(), after);
@@ -280,6 +300,7 @@ TEST(TextDiffLargeLoad, ALargeLoadAndASwapShowNoFalseCountsMeanwhile) {
         EXPECT_EQ(each.original, QStringLiteral("right.txt") + lines);
         EXPECT_EQ(each.changed, QStringLiteral("left.txt") + lines);
         EXPECT_TRUE(each.summary.isEmpty() || each.summary == after) << each.summary.toStdString();
+        EXPECT_FALSE(each.askedForTexts);
     }
 }
 

@@ -117,7 +117,9 @@ void TextDiffModel::expandFold(int firstRow) {
 void TextDiffModel::cancelLoad(Side side) {
     const bool removed = loadRequests_.erase(side) > 0;
     showing_.erase(side);
-    awaitingResult_.erase(side);
+    if (arriving_ != side) {
+        awaitingResult_.erase(side);
+    }
     if (loading_.erase(side) > 0 || removed) {
         Q_EMIT loadingChanged();
     }
@@ -289,14 +291,15 @@ void TextDiffModel::finishLoad(int request, const QString& name, const std::opti
     cancelLoad(side);
     if (text) {
         prepared_[side] = Prepared{*text, std::move(prepared)};
+        // Until its text is compared the result in hand says nothing true of the side ("0 lines",
+        // every line of the other side removed); with both sides empty no comparison comes and
+        // the state ends at once.
+        awaitingResult_.insert(side);
+        arriving_ = side;
         replaceText(*text, name, side);
+        arriving_.reset();
         // Kept only for the text it was made from.
         prepared_.erase(side);
-        // Until its text is compared the result in hand says nothing true of the side ("0 lines",
-        // every line of the other side removed).
-        if (comparison_ || pending_) {
-            awaitingResult_.insert(side);
-        }
         if (loadShowing_ && loadShowing_(side)) {
             showing_.insert(side);
             loading_.insert(side);
@@ -430,8 +433,9 @@ std::vector<TextDiffDisplayItem> TextDiffModel::displayItems(const TextDiffResul
 }
 
 void TextDiffModel::rebuildItems() {
-    releaseElsewhere(std::exchange(items_, std::make_shared<const std::vector<TextDiffDisplayItem>>(
-                                               displayItems(result_.get(), collapsesUnchanged_, expandedFolds_))));
+    releaseElsewhere(
+        std::exchange(items_, std::make_shared<const std::vector<TextDiffDisplayItem>>(
+                                  displayItems(result_.get(), collapsesUnchanged_, expandedFolds_))));
     Q_EMIT itemsChanged();
 }
 

@@ -201,6 +201,9 @@ private:
     std::optional<Focus> focus_;
     std::set<Side> loading_;
     std::set<Side> awaitingResult_;
+    // The side whose loaded text is being put in: it awaits its result from the start, so that
+    // the page already knows when the text turns it to the comparison.
+    std::optional<Side> arriving_;
     bool resultSwapped_ = false;
     std::optional<QString> message_;
     std::map<Side, FileError> fileErrors_;

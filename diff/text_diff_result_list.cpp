@@ -189,8 +189,9 @@ void TextDiffResultList::measureGuessed(std::chrono::milliseconds budget) {
         const TextDiffDisplayItem& item = items()[i];
         if (item.kind == TextDiffDisplayItem::Kind::row && result_ && item.rowIndex >= 0 &&
             item.rowIndex < static_cast<int>(result_->rows.size())) {
-            const auto guess = TextDiffRowView::guessHeight(result_->rows[static_cast<std::size_t>(item.rowIndex)],
-                                                            measuredWidth_, numberWidth_, measure);
+            const auto guess =
+                TextDiffRowView::guessHeight(result_->rows[static_cast<std::size_t>(item.rowIndex)],
+                                             measuredWidth_, numberWidth_, measure);
             if (guess.exact) {
                 heights_[i] = guess.height;
                 return;

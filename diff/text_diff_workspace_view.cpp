@@ -281,7 +281,8 @@ TextDiffWorkspaceView::TextDiffWorkspaceView(TextDiffModel* model, QWidget* pare
     connect(model, &TextDiffModel::modeChanged, this, &TextDiffWorkspaceView::modeSwitched);
     // A load held the editors on screen until its text was compared.
     connect(model, &TextDiffModel::loadingChanged, this, [this] {
-        if (model_ && shownMode_ != model_->mode() && model_->awaitingResult().empty() && !typingHold_->holds()) {
+        if (model_ && shownMode_ != model_->mode() && model_->awaitingResult().empty() &&
+            !typingHold_->holds()) {
             modeSwitched();
         }
     });
@@ -706,7 +707,9 @@ void TextDiffWorkspaceView::refresh() {
         overlay->raise();
     }
     overviewSpacer_->setVisible(compare && result != nullptr);
-    content_->setCurrentWidget(!compare ? editPage_ : (result ? comparePage_ : emptyPage_));
+    // A result not true of the texts any more leaves the list empty, never the sentence asking
+    // for texts on both sides.
+    content_->setCurrentWidget(!compare ? editPage_ : (model_->result() ? comparePage_ : emptyPage_));
     compareOverlay_->setGeometry(resultList_->rect());
     compareOverlay_->setVisible(dropTarget_.has_value());
     if (dropTarget_) {
