@@ -62,7 +62,9 @@ void TextDiffDocumentFill::fill(std::chrono::milliseconds budget) {
     spent.start();
     QTextCursor cursor(document_);
     cursor.movePosition(QTextCursor::End);
-    while (filled_ < text_.size() && (budget.count() == 0 || spent.elapsed() < budget.count())) {
+    const qsizetype sliceEnd = budget.count() == 0 ? text_.size() : filled_ + kSliceUnits;
+    while (filled_ < text_.size() &&
+           (budget.count() == 0 || (filled_ < sliceEnd && spent.elapsed() < budget.count()))) {
         qsizetype until = std::min(filled_ + kInsertion, text_.size());
         if (until < text_.size()) {
             // At a block's end, never between the halves of a surrogate pair; a block is at most

@@ -19,8 +19,10 @@ class TextDiffDocumentFill : public QObject {
     Q_OBJECT
 
 public:
-    // About how long one turn fills.
+    // About how long one turn fills, and the most units it puts in: on a fast machine a time
+    // alone let one turn take a whole text, on a slow one the time ends the turn first.
     static constexpr auto kSlice = std::chrono::milliseconds(20);
+    static constexpr qsizetype kSliceUnits = 131'072;
 
     explicit TextDiffDocumentFill(QObject* parent = nullptr);
 

@@ -19,6 +19,10 @@ namespace brimvale {
 
 namespace {
 
+// What assistive tools call each side's editor.
+const char* const kOriginalName = QT_TRANSLATE_NOOP("Localizable", "Original");
+const char* const kChangedName = QT_TRANSLATE_NOOP("Localizable", "Changed");
+
 // Every page's editors, so that a page made anew can take the documents of the page it replaces.
 std::vector<TextDiffEditors*>& liveEditors() {
     static std::vector<TextDiffEditors*> editors;
@@ -67,8 +71,13 @@ TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject*
 
 void TextDiffEditorSurface::watchDocument() {
     disconnect(editStarts_);
+    changesSinceRaw_ = 0;
     editStarts_ = connect(textView_->document(), &QTextDocument::contentsChange, this,
-                          [this](int position, int, int) { breaks_.noteEditStart(position); });
+                          [this](int position, int removed, int added) {
+                              breaks_.noteEditStart(position);
+                              ++changesSinceRaw_;
+                              lastChange_ = {position, removed, added};
+                          });
 }
 
 void TextDiffEditorSurface::noteLineParts() {
@@ -125,11 +134,46 @@ QString TextDiffEditorSurface::visibleText() const {
     return breaks_.withBreaks(textView_->textCursor().position(), textView_->markedText());
 }
 
+QString TextDiffEditorSurface::rawAfterChange() const {
+    QTextDocument* document = textView_->document();
+    const QString& before = breaks_.raw();
+    const qsizetype length = document->characterCount() - 1;
+    if (changesSinceRaw_ == 1) {
+        qsizetype position = lastChange_.position;
+        qsizetype removed = lastChange_.removed;
+        qsizetype added = lastChange_.added;
+        // Qt may count the document's closing separator into both.
+        const qsizetype over = std::max<qsizetype>(0, position + removed - before.size());
+        if (over > 0 && added >= over) {
+            removed -= over;
+            added -= over;
+        }
+        if (position >= 0 && removed >= 0 && added >= 0 && position + removed <= before.size() &&
+            before.size() - removed + added == length && position + added <= length) {
+            QTextCursor stretch(document);
+            stretch.setPosition(static_cast<int>(position));
+            stretch.setPosition(static_cast<int>(position + added), QTextCursor::KeepAnchor);
+            QString raw;
+            raw.reserve(length);
+            raw += QStringView(before).left(position);
+            raw += stretch.selectedText();
+            raw += QStringView(before).mid(position + removed);
+            if (raw.size() == length) {
+                return raw;
+            }
+        }
+    }
+    return document->toRawText();
+}
+
 void TextDiffEditorSurface::editorChanged() {
     if (applying_ || !textView_) {
+        changesSinceRaw_ = 0;
         return;
     }
-    breaks_.documentChanged(textView_->document()->toRawText());
+    const QString raw = rawAfterChange();
+    changesSinceRaw_ = 0;
+    breaks_.documentChanged(raw);
     noteLineParts();
     textView_->ruler()->update();
     if (!textView_->isHandlingInputMethod()) {
@@ -288,17 +332,12 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffEditorSurface::giveDocument() 
     return given;
 }
 
-bool TextDiffEditorSurface::takeDocument(TextDiffPreparedDocument& given, const QString& text, int location) {
-    if (!textView_) {
-        return false;
+void TextDiffEditorSurface::takeSide(const QString& identifier, const char* nameKey) {
+    nameKey_ = nameKey;
+    if (textView_) {
+        textView_->setObjectName(identifier);
     }
-    if (!adopt(given, location)) {
-        return false;
-    }
-    pendingText_.reset();
-    gaveAway_ = false;
-    syncedText_ = text;
-    return true;
+    nameEditor();
 }
 
 void TextDiffEditorSurface::publish(const QString& text) {
@@ -407,10 +446,8 @@ void TextDiffEditorSurface::attach(QWidget* container) {
 
 TextDiffEditors::TextDiffEditors(QObject* parent)
     : QObject(parent),
-      original_(new TextDiffEditorSurface(QStringLiteral("textDiffOriginalEditor"), this,
-                                          QT_TRANSLATE_NOOP("Localizable", "Original"))),
-      changed_(new TextDiffEditorSurface(QStringLiteral("textDiffChangedEditor"), this,
-                                         QT_TRANSLATE_NOOP("Localizable", "Changed"))) {
+      original_(new TextDiffEditorSurface(QStringLiteral("textDiffOriginalEditor"), this, kOriginalName)),
+      changed_(new TextDiffEditorSurface(QStringLiteral("textDiffChangedEditor"), this, kChangedName)) {
     liveEditors().push_back(this);
     for (TextDiffEditorSurface* each : {original_, changed_}) {
         each->pageShown = [this] {
@@ -425,21 +462,26 @@ TextDiffEditors::~TextDiffEditors() {
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-bool TextDiffEditors::swapDocuments() {
+bool TextDiffEditors::swapEditors() {
     for (TextDiffEditorSurface* each : {original_, changed_}) {
         if (!each->textView() || each->textView()->hasMarkedText() || each->pendingText()) {
             return false;
         }
     }
-    const QString originalText = original_->syncedText();
-    const QString changedText = changed_->syncedText();
-    // Each caret stays where it was in its editor, as when the text was set anew.
-    const int originalAt = original_->textView()->textCursor().position();
-    const int changedAt = changed_->textView()->textCursor().position();
-    const auto fromOriginal = original_->giveDocument();
-    const auto fromChanged = changed_->giveDocument();
-    original_->takeDocument(*fromChanged, changedText, originalAt);
-    changed_->takeDocument(*fromOriginal, originalText, changedAt);
+    QWidget* const originalPane = original_->textView()->parentWidget();
+    QWidget* const changedPane = changed_->textView()->parentWidget();
+    std::swap(original_, changed_);
+    original_->takeSide(QStringLiteral("textDiffOriginalEditor"), kOriginalName);
+    changed_->takeSide(QStringLiteral("textDiffChangedEditor"), kChangedName);
+    if (originalPane != nullptr && changedPane != nullptr) {
+        original_->attach(originalPane);
+        changed_->attach(changedPane);
+        QWidget::setTabOrder(original_->textView(), changed_->textView());
+    }
+    // Each editor's exchange with the model now speaks for its new side.
+    if (model_) {
+        bind(model_, onDropTargetChange_);
+    }
     return true;
 }
 
@@ -480,6 +522,7 @@ void TextDiffEditors::bind(TextDiffModel* model,
     const QPointer<TextDiffModel> weakModel(model);
     const QPointer<TextDiffEditors> weakEditors(this);
     model_ = model;
+    onDropTargetChange_ = onDropTargetChange;
     if (model) {
         model->setLoadPreparation([weakEditors](TextDiffModel::Side side) -> TextDiffModel::LoadWork {
             if (!weakEditors) {

@@ -67,9 +67,8 @@ public:
     // leaving this one empty until it is offered a text again while its page shows; null during
     // a composition or while a text waits for one.
     std::shared_ptr<TextDiffPreparedDocument> giveDocument();
-    // Shows a document another editor gave up, holding `text` (the model's), in place of its own,
-    // the caret at `location` or the end.
-    bool takeDocument(TextDiffPreparedDocument& given, const QString& text, int location);
+    // The editor now stands for another side: its object name and the key of its accessible name.
+    void takeSide(const QString& identifier, const char* nameKey);
     // Whether the editor's page is on screen; an editor that gave its document away takes no
     // text while its page is hidden (a page replaced at a change of language).
     std::function<bool()> pageShown;
@@ -111,6 +110,17 @@ private:
     bool applying_ = false;
     bool gaveAway_ = false;
     QMetaObject::Connection editStarts_;
+    // The document's changes since its raw text was last taken, and the last one's place: a
+    // single change is patched into the kept raw text, since taking the raw text of two
+    // million blocks whole cost every key a tenth of a second.
+    struct DocumentChange {
+        int position = 0;
+        int removed = 0;
+        int added = 0;
+    };
+    int changesSinceRaw_ = 0;
+    DocumentChange lastChange_;
+    QString rawAfterChange() const;
     TextDiffDocumentFill fill_;
     TextDiffHeldKeys heldKeys_;
     int fillLocation_ = 0;
@@ -136,10 +146,12 @@ public:
     void bind(TextDiffModel* model, std::function<void(TextDiffModel::Side, bool)> onDropTargetChange);
     // Ends open compositions in both editors.
     void commitMarkedText();
-    // Exchanges the two editors' documents, for the model's sides about to be swapped: setting
-    // a 10 MB text anew held the window for seconds. False when an editor is composing or waits
-    // to take a text; the texts then reach the editors as usual.
-    bool swapDocuments();
+    // Exchanges the two editors, each with its text, caret, undo history and find bar, for the
+    // model's sides about to be swapped: setting a 10 MB text anew held the window for seconds,
+    // and even an editor taking the other's document walked its two million blocks (a second).
+    // False when an editor is composing or waits to take a text; the texts then reach the
+    // editors as usual.
+    bool swapEditors();
     // Leaves each editor's document with the model for the next page (the page is going).
     void leaveDocumentsWithModel();
 
@@ -150,6 +162,7 @@ private:
                                                                     const QString& text);
 
     QPointer<TextDiffModel> model_;
+    std::function<void(TextDiffModel::Side, bool)> onDropTargetChange_;
     TextDiffEditorSurface* original_;
     TextDiffEditorSurface* changed_;
 };

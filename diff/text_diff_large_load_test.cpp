@@ -196,6 +196,114 @@ TEST(TextDiffLargeLoad, LettersTypedDuringALoadLandInTheFieldTheUserWasIn) {
     EXPECT_FALSE(original->isVisible());
 }
 
+// With 10 MB on Original and nothing on Changed, a 10 MB file loaded on Changed read
+// "right.txt · 0 lines" and "550001 removed" for over a second: the text had arrived, the result
+// of the empty side was still shown. Until its text is compared the side says it is loading and
+// the page shows the result that was true before, or none; a swap shows no rows or counts of the
+// sides the other way round.
+TEST(TextDiffLargeLoad, ALargeLoadAndASwapShowNoFalseCountsMeanwhile) {
+    Page page;
+    const QByteArray bytes = bigText();
+    QByteArray changedBytes = bytes;
+    // Three lines of the file differ from Original's.
+    for (const int line : {7, 250'000, 540'000}) {
+        changedBytes[line * 19] = 'x';
+    }
+    const QString left = writeFile(page.dir, QStringLiteral("left.txt"), bytes);
+    const QString right = writeFile(page.dir, QStringLiteral("right.txt"), changedBytes);
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(left)}, Side::original));
+    ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.name(Side::original).has_value(); },
+                          std::chrono::seconds(120)));
+    const QString lines = QStringLiteral(" \u00B7 %1 lines").arg(kBigLines);
+    const QString before = QStringLiteral("0 added, %1 removed, 0 modified").arg(kBigLines);
+    ASSERT_EQ(page.view.subtitle(Side::original), QStringLiteral("left.txt") + lines);
+    ASSERT_EQ(page.view.summaryText(), before);
+
+    // What the page shows each time the loop comes round, and what it may show.
+    struct Seen {
+        QString original;
+        QString changed;
+        QString summary;
+        bool arrived = false;
+        bool compareShown = false;
+        std::size_t rows = 0;
+        bool editorsShown = false;
+        bool askedForTexts = false;
+    };
+    const auto askingForTexts = [&] {
+        const auto labels = page.view.findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [](QLabel* label) {
+            return label->isVisible() && label->text() == QStringLiteral("Add text to both sides to compare.");
+        });
+    };
+    std::vector<Seen> seen;
+    QTimer probe;
+    probe.setInterval(0);
+    auto* result = page.view.findChild<QWidget*>(QStringLiteral("textDiffResult"));
+    ASSERT_NE(result, nullptr);
+    bool shot = false;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        seen.push_back({page.view.subtitle(Side::original), page.view.subtitle(Side::changed),
+                        page.view.summaryText(), !page.model.changedText().isEmpty(), result->isVisible(),
+                        page.view.resultList()->itemCount(), page.view.editors()->changed()->textView()->isVisible(),
+                        askingForTexts()});
+        if (seen.back().arrived && !shot) {
+            shot = true;
+            testing::keepScreenshot(page.view.grab().toImage(),
+                                    QStringLiteral("text-compare-loaded-not-compared"));
+        }
+    });
+    probe.start();
+    ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(right)}, Side::changed));
+    ASSERT_TRUE(waitUntil([&] { return page.loaded() && page.model.name(Side::changed).has_value(); },
+                          std::chrono::seconds(120)));
+    QApplication::processEvents();
+    probe.stop();
+    const QString after = QStringLiteral("0 added, 0 removed, 3 modified");
+    ASSERT_EQ(page.view.summaryText(), after);
+    ASSERT_EQ(page.view.subtitle(Side::changed), QStringLiteral("right.txt") + lines);
+    const std::size_t rows = page.view.resultList()->itemCount();
+    int arrivedTicks = 0;
+    for (const Seen& each : seen) {
+        SCOPED_TRACE(each.changed.toStdString() + " / " + each.summary.toStdString());
+        EXPECT_EQ(each.original, QStringLiteral("left.txt") + lines);
+        EXPECT_TRUE(each.changed == QStringLiteral("Loading…") ||
+                    each.changed == QStringLiteral("right.txt") + lines);
+        if (!each.arrived) {
+            EXPECT_TRUE(each.summary == before);
+            continue;
+        }
+        ++arrivedTicks;
+        EXPECT_TRUE(each.summary.isEmpty() || each.summary == after);
+        EXPECT_TRUE(!each.compareShown || each.rows == 0 || each.rows == rows);
+        EXPECT_FALSE(each.askedForTexts);
+        // The editors stay until the loaded text is compared, the comparison only after.
+        EXPECT_TRUE(each.editorsShown || each.summary == after);
+    }
+    // The loop came round between the text's arrival and its result at least once.
+    EXPECT_GT(arrivedTicks, 0);
+
+    // Swapped, the sides' line counts go with their texts and no count of before stays.
+    seen.clear();
+    auto* swap = page.view.findChild<QPushButton*>(QStringLiteral("textDiffSwap"));
+    ASSERT_NE(swap, nullptr);
+    probe.start();
+    QTest::mouseClick(swap, Qt::LeftButton);
+    EXPECT_EQ(page.view.subtitle(Side::original), QStringLiteral("right.txt") + lines);
+    EXPECT_EQ(page.view.subtitle(Side::changed), QStringLiteral("left.txt") + lines);
+    ASSERT_TRUE(
+        waitUntil([&] { return page.loaded() && !page.model.resultSwapped(); }, std::chrono::seconds(120)));
+    QApplication::processEvents();
+    probe.stop();
+    EXPECT_EQ(page.view.summaryText(), after);
+    for (const Seen& each : seen) {
+        EXPECT_EQ(each.original, QStringLiteral("right.txt") + lines);
+        EXPECT_EQ(each.changed, QStringLiteral("left.txt") + lines);
+        EXPECT_TRUE(each.summary.isEmpty() || each.summary == after) << each.summary.toStdString();
+        EXPECT_FALSE(each.askedForTexts);
+    }
+}
+
 // An editor taking a finished document of two million short lines walked all its blocks in one
 // turn (a quarter of a second); a text of many lines now goes into the editor's document a slice
 // at a time after the editor took it empty. Meanwhile the side still says it is loading, the loop
@@ -218,35 +326,42 @@ TEST(TextDiffLargeLoad, ManyShortLinesFillTheEditorBetweenTurnsAndTheKeysTypedMe
     QTest::mouseClick(editor->viewport(), Qt::LeftButton, {}, QPoint(40, 20));
     ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }));
 
-    // What the loop's timer finds each time it comes round while the editor holds part of the text.
+    // What the loop finds each time it comes round while the editor holds part of the text. A
+    // zero timer comes round in every turn and a turn fills at most a slice of the text, so the
+    // keys typed from it, one a turn, go in between slices, into an editor still filling.
     const int whole = lines + 1;
     const auto partly = [&] { return editor->blockCount() > 1 && editor->blockCount() < whole; };
+    ASSERT_GT(bytes.size(), 8 * TextDiffDocumentFill::kSliceUnits);
     std::set<int> partCounts;
     int partTicks = 0;
     int partTicksLoading = 0;
+    const QByteArray letters = "abc";
+    int typedKeys = 0;
+    bool keysWhileFilling = true;
     QTimer probe;
-    probe.setInterval(5);
+    probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (partly()) {
-            partCounts.insert(editor->blockCount());
-            ++partTicks;
-            partTicksLoading += page.view.subtitle(Side::changed) == QStringLiteral("Loading…") ? 1 : 0;
+        if (!partly()) {
+            return;
+        }
+        partCounts.insert(editor->blockCount());
+        ++partTicks;
+        partTicksLoading += page.view.subtitle(Side::changed) == QStringLiteral("Loading…") ? 1 : 0;
+        if (typedKeys < letters.size()) {
+            // Where the keyboard is, as the user's key goes.
+            EXPECT_EQ(QApplication::focusWidget(), editor);
+            EXPECT_TRUE(editor->isVisible());
+            QTest::keyClick(QApplication::focusWidget(), letters[typedKeys++]);
+            keysWhileFilling = keysWhileFilling && partly();
         }
     });
     probe.start();
     ASSERT_TRUE(page.view.handleDrop({QUrl::fromLocalFile(path)}, Side::changed));
-    ASSERT_TRUE(waitUntil([&] { return partly() || (page.loaded() && editor->blockCount() == whole); },
-                          std::chrono::seconds(60)));
-    ASSERT_TRUE(partly()) << "the editor took the whole text in one turn";
-    // Key by key into the editor that is filling, where the keyboard is, the loop let through
-    // between the keys.
-    for (const char letter : {'a', 'b', 'c'}) {
-        ASSERT_EQ(QApplication::focusWidget(), editor);
-        ASSERT_TRUE(editor->isVisible());
-        QTest::keyClick(QApplication::focusWidget(), letter);
-        QApplication::processEvents();
-    }
-    EXPECT_TRUE(partly()) << "the keys came after the fill";
+    ASSERT_TRUE(waitUntil(
+        [&] { return typedKeys == letters.size() || (page.loaded() && editor->blockCount() == whole); },
+        std::chrono::seconds(60)));
+    ASSERT_EQ(typedKeys, letters.size()) << "the editor took the whole text before the keys";
+    EXPECT_TRUE(keysWhileFilling) << "the keys came after the fill";
     ASSERT_TRUE(waitUntil([&] { return page.loaded(); }, std::chrono::seconds(60)));
     // They go in one per turn after the text.
     TextDiffEditorSurface* surface = page.view.editors()->changed();
@@ -350,6 +465,13 @@ TEST(TextDiffLargeLoad, SwappingSidesOfATenMegabyteTextKeepsThePageServingAndTyp
     // The keyboard stays where the click put it, on the button, until the user moves it.
     QWidget* const keyboard = QApplication::focusWidget();
     EXPECT_EQ(keyboard, swap);
+    // The editors changed places, each with its text: Original's is on the left again.
+    std::swap(original, changed);
+    EXPECT_EQ(page.view.editors()->original()->textView(), original);
+    EXPECT_EQ(page.view.editors()->changed()->textView(), changed);
+    EXPECT_EQ(original->objectName(), QStringLiteral("textDiffOriginalEditor"));
+    EXPECT_EQ(changed->accessibleName(), QStringLiteral("Changed"));
+    EXPECT_LT(original->mapTo(&page.view, QPoint(0, 0)).x(), changed->mapTo(&page.view, QPoint(0, 0)).x());
     QTest::mouseClick(changed->viewport(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_EQ(QApplication::focusWidget(), changed);
     // Typed key by key while the swapped texts are being compared. (Each key in a 10 MB editor
@@ -425,14 +547,19 @@ TEST(TextDiffLargeLoad, RowsAreMeasuredBetweenTurnsToTheirExactHeights) {
         page.model.replaceText(texts.held, std::nullopt, Side::original);
         ASSERT_TRUE(waitUntil([&] { return page.loaded(); }, std::chrono::seconds(60)));
         TextDiffResultList* list = page.view.resultList();
-        // Whether rows were still to be measured once the list had taken the result.
+        // Whether rows were still to be measured once the list had taken the result (it takes it
+        // when the loaded side is compared and so no longer loading).
         bool measuringAtResult = false;
-        QObject::connect(&page.model, &TextDiffModel::itemsChanged, &page.view,
-                         [&] { measuringAtResult = measuringAtResult || list->measuring(); });
-        // Turns of the loop that came round while rows were still being measured.
+        for (const auto signal : {&TextDiffModel::itemsChanged, &TextDiffModel::loadingChanged}) {
+            QObject::connect(&page.model, signal, &page.view,
+                             [&] { measuringAtResult = measuringAtResult || list->measuring(); });
+        }
+        // Turns of the loop that came round while rows were still being measured. A zero timer
+        // comes round in every turn, and a turn measures at most a slice of the rows that must be
+        // laid out, so with many such rows it finds some still to measure.
         int turnsWhileMeasuring = 0;
         QTimer probe;
-        probe.setInterval(5);
+        probe.setInterval(0);
         QObject::connect(&probe, &QTimer::timeout, [&] { turnsWhileMeasuring += list->measuring() ? 1 : 0; });
         probe.start();
 
@@ -461,7 +588,8 @@ TEST(TextDiffLargeLoad, RowsAreMeasuredBetweenTurnsToTheirExactHeights) {
             wrapped += height > TextDiffRowView::height(row, 1 << 20, numbers) ? 1 : 0;
         }
         if (each.wraps) {
-            EXPECT_GT(wrapped, 100);
+            // Rows for several slices: those the result's turn left were measured in later turns.
+            EXPECT_GT(wrapped, 3 * TextDiffResultList::kShapedPerSlice);
         } else {
             EXPECT_EQ(wrapped, 0);
             EXPECT_GT(list->itemCount(), TextDiffResultList::kGuessedAtOnce);
@@ -663,6 +791,67 @@ TEST(TextDiffLargeLoad, TheCountsOfALargeComparisonStandWholeAtBothSizesInBothLa
                                                Localizer::tr("%lld removed", 0) + QStringLiteral(", ") +
                                                Localizer::tr("%lld modified", 0));
             testing::keepScreenshot(view->grab().toImage(), QStringLiteral("text-compare-large-counts-%1-%2")
+                                                                .arg(language.languageRawValue())
+                                                                .arg(size.width()));
+        }
+    }
+    language.setLanguage(AppLanguage::english);
+}
+
+// A million short lines loaded on Original beside an empty Changed, the editors showing: the
+// counts read "171252 remov" and the side's header "short2m.t…000 lines" at the room the window
+// leaves the page at 880 x 620 and 1024 x 700. The counts stand whole, and the header cuts the
+// file's name, never its line count; in both languages, also on the page made anew after a live
+// switch.
+TEST(TextDiffLargeLoad, TheCountsAndTheLineCountStandWholeInTheEditorsBesideAnEmptySide) {
+    QTemporaryDir dir;
+    constexpr int kLines = 1'000'000;
+    const auto texts = text_diff_testing::shapeTexts(text_diff_testing::LoadShape::shortLines, kLines * 5);
+    ASSERT_EQ(texts.loaded.count('\n'), kLines);
+    const QString path = writeFile(dir, QStringLiteral("short1m.txt"), texts.loaded);
+    AppLanguageModel language;
+    const std::vector<std::pair<QSize, std::vector<AppLanguage>>> runs = {
+        {QSize(650, 563), {AppLanguage::english, AppLanguage::simplifiedChinese}},
+        {QSize(794, 643), {AppLanguage::simplifiedChinese, AppLanguage::english}},
+    };
+    for (const auto& [size, languages] : runs) {
+        TextDiffModel model{std::chrono::milliseconds(20)};
+        bool loaded = false;
+        for (const AppLanguage shown : languages) {
+            language.setLanguage(shown);
+            SCOPED_TRACE(std::to_string(size.width()) + " " + language.languageRawValue().toStdString());
+            auto view = std::make_unique<TextDiffWorkspaceView>(&model);
+            view->layout()->setSizeConstraint(QLayout::SetNoConstraint);
+            view->resize(size);
+            view->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), testing::kWindowSystemPatienceMs));
+            ASSERT_TRUE(testing::resizeShownWindow(*view, size));
+            if (!loaded) {
+                ASSERT_TRUE(view->handleDrop({QUrl::fromLocalFile(path)}, Side::original));
+                loaded = true;
+            }
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    return model.loading().empty() && !model.isComparing() && model.result() != nullptr &&
+                           model.result()->left.lines.size() == kLines;
+                },
+                std::chrono::seconds(120)));
+            for (int pass = 0; pass < 3; ++pass) {
+                QApplication::processEvents();
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            }
+            ASSERT_EQ(model.mode(), Mode::edit);
+            EXPECT_EQ(text_diff_testing::expectShownCountsWhole(*view), 3);
+            EXPECT_EQ(view->summaryText(), Localizer::tr("%lld added", 0) + QStringLiteral(", ") +
+                                               Localizer::tr("%lld removed", kLines) + QStringLiteral(", ") +
+                                               Localizer::tr("%lld modified", 0));
+            auto* subtitle = view->findChild<QLabel*>(QStringLiteral("textDiffSubtitleOriginal"));
+            ASSERT_NE(subtitle, nullptr);
+            const QString count = Localizer::tr("%lld lines", kLines);
+            EXPECT_TRUE(subtitle->text().endsWith(count)) << subtitle->text().toStdString();
+            EXPECT_LE(subtitle->fontMetrics().horizontalAdvance(subtitle->text()), subtitle->width())
+                << subtitle->text().toStdString();
+            testing::keepScreenshot(view->grab().toImage(), QStringLiteral("text-compare-edit-counts-%1-%2")
                                                                 .arg(language.languageRawValue())
                                                                 .arg(size.width()));
         }

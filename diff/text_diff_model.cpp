@@ -1,6 +1,7 @@
 #include "diff/text_diff_model.h"
 
 #include "core/error.h"
+#include "diff/text_diff_discard.h"
 #include "platform/dispatch/main_thread.h"
 
 #include <QPointer>
@@ -116,6 +117,9 @@ void TextDiffModel::expandFold(int firstRow) {
 void TextDiffModel::cancelLoad(Side side) {
     const bool removed = loadRequests_.erase(side) > 0;
     showing_.erase(side);
+    if (arriving_ != side) {
+        awaitingResult_.erase(side);
+    }
     if (loading_.erase(side) > 0 || removed) {
         Q_EMIT loadingChanged();
     }
@@ -124,6 +128,13 @@ void TextDiffModel::cancelLoad(Side side) {
 void TextDiffModel::loadShown(Side side) {
     // A newer load of the side may be reading by now; it still runs.
     if (showing_.erase(side) > 0 && loadRequests_.count(side) == 0 && loading_.erase(side) > 0) {
+        Q_EMIT loadingChanged();
+    }
+}
+
+void TextDiffModel::settleAwaitingSides() {
+    if (!awaitingResult_.empty()) {
+        awaitingResult_.clear();
         Q_EMIT loadingChanged();
     }
 }
@@ -201,6 +212,8 @@ void TextDiffModel::swapSides() {
     };
     loading_ = swappedSet(loading_);
     showing_ = swappedSet(showing_);
+    awaitingResult_ = swappedSet(awaitingResult_);
+    resultSwapped_ = result_ != nullptr && !resultSwapped_;
     std::map<Side, FileError> errors;
     for (const auto& [side, error] : fileErrors_) {
         errors[swapped(side)] = error;
@@ -278,12 +291,20 @@ void TextDiffModel::finishLoad(int request, const QString& name, const std::opti
     cancelLoad(side);
     if (text) {
         prepared_[side] = Prepared{*text, std::move(prepared)};
+        // Until its text is compared the result in hand says nothing true of the side ("0 lines",
+        // every line of the other side removed); with both sides empty no comparison comes and
+        // the state ends at once.
+        awaitingResult_.insert(side);
+        arriving_ = side;
         replaceText(*text, name, side);
+        arriving_.reset();
         // Kept only for the text it was made from.
         prepared_.erase(side);
         if (loadShowing_ && loadShowing_(side)) {
             showing_.insert(side);
             loading_.insert(side);
+        }
+        if (!awaitingResult_.empty() || !showing_.empty()) {
             Q_EMIT loadingChanged();
         }
         return;
@@ -319,6 +340,7 @@ void TextDiffModel::scheduleComparison(std::chrono::milliseconds delay) {
     if (originalText_.isEmpty() && changedText_.isEmpty()) {
         setIsComparing(false);
         applyResult(nullptr);
+        settleAwaitingSides();
         return;
     }
     PendingComparison pending{number, originalText_, changedText_, options_};
@@ -353,20 +375,23 @@ void TextDiffModel::startComparison(PendingComparison pending) {
             self->comparison_.reset();
             self->setIsComparing(false);
             self->applyResult(result, items, collapses);
+            self->settleAwaitingSides();
         });
     });
 }
 
 void TextDiffModel::applyResult(std::shared_ptr<const TextDiffResult> result,
                                 std::shared_ptr<const std::vector<TextDiffDisplayItem>> items, bool collapses) {
-    result_ = std::move(result);
+    // Freeing the rows and lines of two 10 MB texts held the window for tens of milliseconds.
+    releaseElsewhere(std::exchange(result_, std::move(result)));
+    resultSwapped_ = false;
     currentHunk_.reset();
     focus_.reset();
     expandedFolds_.clear();
     Q_EMIT resultChanged();
     Q_EMIT focusChanged();
     if (items && collapses == collapsesUnchanged_) {
-        items_ = std::move(items);
+        releaseElsewhere(std::exchange(items_, std::move(items)));
         Q_EMIT itemsChanged();
         return;
     }
@@ -408,8 +433,9 @@ std::vector<TextDiffDisplayItem> TextDiffModel::displayItems(const TextDiffResul
 }
 
 void TextDiffModel::rebuildItems() {
-    items_ = std::make_shared<const std::vector<TextDiffDisplayItem>>(
-        displayItems(result_.get(), collapsesUnchanged_, expandedFolds_));
+    releaseElsewhere(
+        std::exchange(items_, std::make_shared<const std::vector<TextDiffDisplayItem>>(
+                                  displayItems(result_.get(), collapsesUnchanged_, expandedFolds_))));
     Q_EMIT itemsChanged();
 }
 

@@ -89,6 +89,12 @@ public:
     std::optional<int> currentHunk() const { return currentHunk_; }
     std::optional<Focus> focus() const { return focus_; }
     const std::set<Side>& loading() const { return loading_; }
+    // Sides whose loaded text has arrived but is not compared yet: the page still says they
+    // load (loadingChanged tells when this changes), and the result holds nothing true of them.
+    const std::set<Side>& awaitingResult() const { return awaitingResult_; }
+    // Whether the sides were swapped since the result was made: its left document is then the
+    // changed side's, and its rows and counts are true of neither side until the next result.
+    bool resultSwapped() const { return resultSwapped_; }
     const std::optional<QString>& message() const { return message_; }
     void setMessage(const std::optional<QString>& message);
     const std::map<Side, FileError>& fileErrors() const { return fileErrors_; }
@@ -172,6 +178,8 @@ private:
     void setText(const QString& text, Side side);
     void setName(const std::optional<QString>& name, Side side);
     void setIsComparing(bool comparing);
+    // Ends the loading state of every side that waited only for a result.
+    void settleAwaitingSides();
     void removeFileError(Side side);
     void startComparison(PendingComparison pending);
     void finishLoad(int request, const QString& name, const std::optional<QString>& text,
@@ -192,6 +200,11 @@ private:
     std::optional<int> currentHunk_;
     std::optional<Focus> focus_;
     std::set<Side> loading_;
+    std::set<Side> awaitingResult_;
+    // The side whose loaded text is being put in: it awaits its result from the start, so that
+    // the page already knows when the text turns it to the comparison.
+    std::optional<Side> arriving_;
+    bool resultSwapped_ = false;
     std::optional<QString> message_;
     std::map<Side, FileError> fileErrors_;
 

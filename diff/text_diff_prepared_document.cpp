@@ -1,5 +1,6 @@
 #include "diff/text_diff_prepared_document.h"
 
+#include "diff/text_diff_discard.h"
 #include "diff/text_diff_document_layout.h"
 #include "diff/text_diff_line_parts.h"
 #include "platform/dispatch/serial_queue.h"
@@ -86,11 +87,10 @@ void TextDiffPreparedDocument::discard(QTextDocument* document) {
         delete document;
         return;
     }
-    static SerialQueue discarding(QStringLiteral("Brimvale.diff.discard"));
     document->setParent(nullptr);
     // Out of every thread's event handling, so that a worker may delete it.
     document->moveToThread(nullptr);
-    discarding.async([document] { delete document; });
+    textDiffDiscardQueue().async([document] { delete document; });
 }
 
 }  // namespace brimvale

@@ -58,11 +58,13 @@ void TextDiffResultList::rebuild(int numberWidth, std::optional<TextDiffRange> c
     if (!model_) {
         return;
     }
-    const auto shared = model_->sharedItems();
+    static const auto none = std::make_shared<const std::vector<TextDiffDisplayItem>>();
+    const auto shared = withheld_ ? none : model_->sharedItems();
+    const auto sharedResult = withheld_ ? nullptr : model_->sharedResult();
     // Shared when unchanged; a new list may still hold the same items.
     const bool newItems = shared != sharedItems_ && *shared != items();
-    const bool changed = result_ != model_->sharedResult() || newItems || numberWidth_ != numberWidth;
-    result_ = model_->sharedResult();
+    const bool changed = result_ != sharedResult || newItems || numberWidth_ != numberWidth;
+    result_ = sharedResult;
     currentRows_ = currentRows;
     flashedRows_ = flashedRows;
     flashOpacity_ = flashOpacity;
@@ -178,11 +180,25 @@ void TextDiffResultList::measureGuessed(std::chrono::milliseconds budget) {
     QElapsedTimer spent;
     spent.start();
     const TextDiffRowView::Measure measure;
+    int shaped = 0;
     const auto measureItem = [&](std::size_t i) {
-        if (isGuessed_[i]) {
-            heights_[i] = itemHeight(items()[i], measure, measuredWidth_);
-            isGuessed_[i] = false;
+        if (!isGuessed_[i]) {
+            return;
         }
+        isGuessed_[i] = false;
+        const TextDiffDisplayItem& item = items()[i];
+        if (item.kind == TextDiffDisplayItem::Kind::row && result_ && item.rowIndex >= 0 &&
+            item.rowIndex < static_cast<int>(result_->rows.size())) {
+            const auto guess =
+                TextDiffRowView::guessHeight(result_->rows[static_cast<std::size_t>(item.rowIndex)],
+                                             measuredWidth_, numberWidth_, measure);
+            if (guess.exact) {
+                heights_[i] = guess.height;
+                return;
+            }
+            ++shaped;
+        }
+        heights_[i] = itemHeight(item, measure, measuredWidth_);
     };
     // The item at the top of the view stays where it is while the rows above it change height.
     const int value = verticalScrollBar()->value();
@@ -194,7 +210,8 @@ void TextDiffResultList::measureGuessed(std::chrono::milliseconds budget) {
             measureItem(i);
         }
     }
-    while (nextGuessed_ < guessed_.size() && spent.elapsed() < budget.count()) {
+    shaped = 0;
+    while (nextGuessed_ < guessed_.size() && shaped < kShapedPerSlice && spent.elapsed() < budget.count()) {
         measureItem(guessed_[nextGuessed_++]);
     }
     while (nextGuessed_ < guessed_.size() && !isGuessed_[guessed_[nextGuessed_]]) {

@@ -35,6 +35,8 @@ public:
     // `flashOpacity` scales the flashed rows' highlight while it fades.
     void rebuild(int numberWidth, std::optional<TextDiffRange> currentRows,
                  std::optional<TextDiffRange> flashedRows, qreal flashOpacity = 1.0);
+    // Shows no rows while the model's result is not true of its texts (read at the next rebuild).
+    void setWithheld(bool withheld) { withheld_ = withheld; }
 
     // Scrolls so that row item `row` lies one fifth of the height below the top; false when the
     // row has no item.
@@ -56,6 +58,9 @@ public:
     bool measuring() const { return nextGuessed_ < guessed_.size(); }
     // How many rows a new layout guesses at once; the others are measured a slice at a time.
     static constexpr std::size_t kGuessedAtOnce = 20'000;
+    // How many rows that must be laid out one turn measures at most, besides those on screen: on
+    // a fast machine a time alone let one turn take all of a result's rows.
+    static constexpr int kShapedPerSlice = 256;
 
     // Context-menu actions of a row: "Copy Original Line", "Edit Original at Line %lld", and the
     // same for Changed, for the sides the row has.
@@ -144,6 +149,7 @@ private:
     void paintFold(QPainter& painter, const QRect& rect, const TextDiffRange& range) const;
 
     QPointer<TextDiffModel> model_;
+    bool withheld_ = false;
     std::shared_ptr<const TextDiffResult> result_;
     // The model's display items, shared with it.
     std::shared_ptr<const std::vector<TextDiffDisplayItem>> sharedItems_ =

@@ -77,8 +77,21 @@ void TextDiffSideHeader::setSubtitle(const QString& subtitle) {
 }
 
 void TextDiffSideHeader::elideSubtitle() {
-    subtitleLabel_->setText(subtitleLabel_->fontMetrics().elidedText(subtitle_, Qt::ElideMiddle,
-                                                                     std::max(10, subtitleLabel_->width())));
+    const QFontMetrics metrics = subtitleLabel_->fontMetrics();
+    const int width = std::max(10, subtitleLabel_->width());
+    // "name · 2000000 lines": the name is cut where room is short, never the line count.
+    static const QString separator = QStringLiteral(" \u00B7 ");
+    const qsizetype parted = subtitle_.lastIndexOf(separator);
+    QString shown;
+    if (parted < 0 || metrics.horizontalAdvance(subtitle_) <= width) {
+        shown = metrics.elidedText(subtitle_, Qt::ElideMiddle, width);
+    } else {
+        const QString count = subtitle_.mid(parted + separator.size());
+        const int room = width - metrics.horizontalAdvance(separator + count);
+        const QString name = metrics.elidedText(subtitle_.left(parted), Qt::ElideMiddle, room);
+        shown = name.isEmpty() || room <= 0 ? count : name + separator + count;
+    }
+    subtitleLabel_->setText(shown);
     subtitleLabel_->setToolTip(subtitle_);
 }
 

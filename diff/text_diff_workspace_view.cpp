@@ -279,6 +279,13 @@ TextDiffWorkspaceView::TextDiffWorkspaceView(TextDiffModel* model, QWidget* pare
         connect(model, signal, this, &TextDiffWorkspaceView::refresh);
     }
     connect(model, &TextDiffModel::modeChanged, this, &TextDiffWorkspaceView::modeSwitched);
+    // A load held the editors on screen until its text was compared.
+    connect(model, &TextDiffModel::loadingChanged, this, [this] {
+        if (model_ && shownMode_ != model_->mode() && model_->awaitingResult().empty() &&
+            !typingHold_->holds()) {
+            modeSwitched();
+        }
+    });
     connect(model, &TextDiffModel::focusChanged, this, &TextDiffWorkspaceView::onFocus);
 
     auto* previousShortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Up), this);
@@ -350,7 +357,7 @@ QWidget* TextDiffWorkspaceView::buildHeader() {
     connect(compareSegment_, &QPushButton::clicked, this, [this] {
         // The user's choice turns the page even while they were typing.
         const QScopedValueRollback choosing(choosingMode_, true);
-        const bool held = typingHold_->holds();
+        const bool held = typingHold_->holds() || shownMode_ != model_->mode();
         model_->setMode(Mode::compare);
         if (held) {
             modeSwitched();
@@ -408,7 +415,10 @@ QWidget* TextDiffWorkspaceView::buildToolbar() {
     swapButton_->setToolTip(Localizer::tr("Swap Original and Changed"));
     connect(swapButton_, &QPushButton::clicked, this, [this] {
         commitMarkedText();
-        editors_->swapDocuments();
+        if (editors_->swapEditors()) {
+            // Each editor's placeholder went with it.
+            std::swap(originalPlaceholder_, changedPlaceholder_);
+        }
         model_->swapSides();
     });
     clearButton_ = new TasksButton(QStringLiteral("xmark.circle"), Localizer::tr("Clear"), {}, actionGroup_);
@@ -628,11 +638,20 @@ QWidget* TextDiffWorkspaceView::buildBottomLine() {
 
 // ---- Showing the model -------------------------------------------------------------------------
 
+const TextDiffResult* TextDiffWorkspaceView::shownResult() const {
+    // A side whose loaded text is not compared yet, or sides swapped since the result: its rows
+    // and counts are true of the texts no more, so none are shown until the next result.
+    if (!model_ || !model_->awaitingResult().empty() || model_->resultSwapped()) {
+        return nullptr;
+    }
+    return model_->result();
+}
+
 void TextDiffWorkspaceView::refresh() {
     if (!model_) {
         return;
     }
-    const TextDiffResult* result = model_->result();
+    const TextDiffResult* result = shownResult();
     const int hunks = hunkCountOf(result);
     const bool compare = showsCompare();
 
@@ -676,7 +695,7 @@ void TextDiffWorkspaceView::refresh() {
     for (const Side side : kSides) {
         TextDiffSideHeader* header = side == Side::original ? originalHeader_ : changedHeader_;
         header->setSubtitle(subtitle(side));
-        header->setLoading(model_->loading().count(side) > 0);
+        header->setLoading(model_->loading().count(side) > 0 || model_->awaitingResult().count(side) > 0);
         header->setHighlighted(dropTarget_ == side);
         header->clearButton()->setEnabled(!model_->text(side).isEmpty());
         editors_->surface(side)->update(model_->text(side));
@@ -688,14 +707,16 @@ void TextDiffWorkspaceView::refresh() {
         overlay->raise();
     }
     overviewSpacer_->setVisible(compare && result != nullptr);
-    content_->setCurrentWidget(!compare ? editPage_ : (result ? comparePage_ : emptyPage_));
+    // A result not true of the texts any more leaves the list empty, never the sentence asking
+    // for texts on both sides.
+    content_->setCurrentWidget(!compare ? editPage_ : (model_->result() ? comparePage_ : emptyPage_));
     compareOverlay_->setGeometry(resultList_->rect());
     compareOverlay_->setVisible(dropTarget_.has_value());
     if (dropTarget_) {
         static_cast<DropHighlight*>(compareOverlay_)->setHalf(dropTarget_);
     }
     compareOverlay_->raise();
-    overview_->setResult(model_->sharedResult(), model_->currentHunk());
+    overview_->setResult(result != nullptr ? model_->sharedResult() : nullptr, model_->currentHunk());
     refreshList();
 
     const bool showBanner = bannerShown();
@@ -713,7 +734,8 @@ void TextDiffWorkspaceView::refresh() {
 }
 
 void TextDiffWorkspaceView::refreshList() {
-    const TextDiffResult* result = model_->result();
+    const TextDiffResult* result = shownResult();
+    resultList_->setWithheld(result == nullptr && model_->result() != nullptr);
     if (flashedHunk_ || !fadingHunk_) {
         resultList_->rebuild(numberWidth(result), rowsOfHunk(result, model_->currentHunk()),
                              rowsOfHunk(result, flashedHunk_));
@@ -724,8 +746,10 @@ void TextDiffWorkspaceView::refreshList() {
 }
 
 void TextDiffWorkspaceView::modeSwitched() {
+    // The editors stay while the user types, and while a loaded text is not compared yet: the
+    // comparison would show nothing true of it.
     if (!choosingMode_ && model_->mode() == Mode::compare && shownMode_ == Mode::edit &&
-        typingHold_->holdIfTyping()) {
+        (typingHold_->holdIfTyping() || !model_->awaitingResult().empty())) {
         refresh();
         return;
     }
@@ -736,7 +760,10 @@ void TextDiffWorkspaceView::modeSwitched() {
 }
 
 bool TextDiffWorkspaceView::showsCompare() const {
-    return model_->mode() == Mode::compare && !typingHold_->holds();
+    if (model_->mode() != Mode::compare || typingHold_->holds()) {
+        return false;
+    }
+    return shownMode_ == Mode::compare || model_->awaitingResult().empty();
 }
 
 void TextDiffWorkspaceView::onFocus() {
@@ -760,6 +787,13 @@ void TextDiffWorkspaceView::arrangeForWidth() {
     column_->setSpacing(narrow ? 12 : 16);
     const int margin = narrow ? 20 : 28;
     column_->setContentsMargins(margin, margin, margin, margin);
+    // The hints the layouts keep are those of before this change until they are next laid out:
+    // a count just set ("1000000 removed") was squeezed into the room of the one before it.
+    // Inner groups first: each one's hint is also kept by the layout around it.
+    for (QWidget* group : {actionGroup_, summary_, statusGroup_}) {
+        group->layout()->invalidate();
+        group->updateGeometry();
+    }
     const int needed = actionGroup_->sizeHint().width() + 12 + statusGroup_->sizeHint().width();
     toolbarLayout_->setDirection(width() - 2 * margin < needed ? QBoxLayout::TopToBottom
                                                                : QBoxLayout::LeftToRight);
@@ -928,39 +962,41 @@ QString TextDiffWorkspaceView::comparisonNote(const TextDiffResult* result) {
 }
 
 QString TextDiffWorkspaceView::summaryText() const {
-    if (!summary_->isVisibleTo(this) || !model_->result()) {
+    if (!summary_->isVisibleTo(this) || !shownResult()) {
         return {};
     }
-    if (model_->result()->hunks.empty()) {
+    if (shownResult()->hunks.empty()) {
         return noDifferences_->text();
     }
     return QStringList{added_->text(), removed_->text(), modified_->text()}.join(QStringLiteral(", "));
 }
 
 QString TextDiffWorkspaceView::changeIndicatorText() const {
-    const int hunks = hunkCountOf(model_->result());
+    const int hunks = hunkCountOf(shownResult());
     return hunks > 0 ? changeIndicator(hunks, model_->currentHunk()) : QString();
 }
 
 QString TextDiffWorkspaceView::subtitle(Side side) const {
-    // Beside the busy mark: a large file takes a moment to read and to show.
-    if (model_->loading().count(side) > 0) {
+    // Beside the busy mark: a large file takes a moment to read, to show and to compare.
+    if (model_->loading().count(side) > 0 || model_->awaitingResult().count(side) > 0) {
         return Localizer::tr("Loading…");
     }
     const TextDiffResult* result = model_->result();
     const TextDiffDocument* document = nullptr;
     if (result) {
-        document = side == Side::original ? &result->left : &result->right;
+        // Swapped since the result was made, each side's text is the other's document.
+        const bool left = (side == Side::original) != model_->resultSwapped();
+        document = left ? &result->left : &result->right;
     }
     return sideSubtitle(model_->text(side), model_->name(side), document);
 }
 
 QString TextDiffWorkspaceView::noteText() const {
-    return comparisonNote(model_->result());
+    return comparisonNote(shownResult());
 }
 
 bool TextDiffWorkspaceView::shortcutHintShown() const {
-    return showsCompare() && hunkCountOf(model_->result()) > 0;
+    return showsCompare() && hunkCountOf(shownResult()) > 0;
 }
 
 bool TextDiffWorkspaceView::bannerShown() const {

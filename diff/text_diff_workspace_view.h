@@ -109,8 +109,11 @@ private:
     void onFocus();
     void arrangeForWidth();
     void modeSwitched();
-    // The comparison is shown: the model's mode, unless the editors are held open for typing.
+    // The comparison is shown: the model's mode, unless the editors are held open for typing or
+    // for a loaded text still to be compared.
     bool showsCompare() const;
+    // The result as far as it is true of the texts shown; null while it is not.
+    const TextDiffResult* shownResult() const;
 
     QPointer<TextDiffModel> model_;
     TextDiffEditors* editors_;

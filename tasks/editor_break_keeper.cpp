@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 
 namespace brimvale {
 namespace {
@@ -47,6 +48,22 @@ qsizetype blockSeparatorsIn(QStringView text) {
     return text.count(kEditorBlockSeparator);
 }
 
+// How many units `a` and `b` share from their starts: whole stretches compared with memcmp, as a
+// unit-by-unit loop over a 10 MB text cost a typed key tens of milliseconds.
+qsizetype commonPrefix(QStringView a, QStringView b) {
+    constexpr qsizetype kStretch = 4'096;
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype at = 0;
+    while (at + kStretch <= shorter &&
+           std::memcmp(a.data() + at, b.data() + at, kStretch * sizeof(QChar)) == 0) {
+        at += kStretch;
+    }
+    while (at < shorter && a[at] == b[at]) {
+        ++at;
+    }
+    return at;
+}
+
 }  // namespace
 
 QString EditorBreakKeeper::editorForm(const EditorLineBreaks& split) {
@@ -76,22 +93,49 @@ void EditorBreakKeeper::noteEditStart(int position) {
 }
 
 QString EditorBreakKeeper::withBreaks(qsizetype insertAt, const QString& inserted) const {
+    // Every break one unit long (line feeds, mostly): the raw text with each separator written
+    // over in place, one pass, instead of two million appends.
+    const bool oneUnitEach =
+        std::all_of(breaks_.begin(), breaks_.end(), [](const QString& each) { return each.size() == 1; });
+    if (insertAt < 0 && oneUnitEach) {
+        QString out = raw_;
+        QChar* unit = out.data();
+        QChar* const end = unit + out.size();
+        std::size_t next = 0;
+        for (; unit != end && next < breaks_.size(); ++unit) {
+            if (*unit == kEditorBlockSeparator) {
+                *unit = breaks_[next++].front();
+            }
+        }
+        return out;
+    }
     QString out;
     out.reserve(raw_.size() + static_cast<qsizetype>(breaks_.size()) + inserted.size());
+    const QStringView raw(raw_);
+    // From separator to separator, the stretches between them copied whole.
+    const auto appendPlain = [&out, raw](qsizetype from, qsizetype to, std::size_t& next,
+                                         const std::vector<QString>& breaks) {
+        while (from < to) {
+            qsizetype separator = raw.indexOf(kEditorBlockSeparator, from);
+            if (separator < 0 || separator >= to) {
+                out += raw.mid(from, to - from);
+                return;
+            }
+            out += raw.mid(from, separator - from);
+            out += next < breaks.size() ? breaks[next++] : QString(kEditorBlockSeparator);
+            from = separator + 1;
+        }
+    };
     std::size_t next = 0;
-    for (qsizetype i = 0; i < raw_.size(); ++i) {
-        if (i == insertAt) {
+    if (insertAt >= 0 && insertAt < raw.size()) {
+        appendPlain(0, insertAt, next, breaks_);
+        out += inserted;
+        appendPlain(insertAt, raw.size(), next, breaks_);
+    } else {
+        appendPlain(0, raw.size(), next, breaks_);
+        if (insertAt >= raw.size()) {
             out += inserted;
         }
-        const QChar c = raw_[i];
-        if (c == kEditorBlockSeparator && next < breaks_.size()) {
-            out += breaks_[next++];
-        } else {
-            out += c;
-        }
-    }
-    if (insertAt >= raw_.size()) {
-        out += inserted;
     }
     return out;
 }
@@ -172,11 +216,8 @@ void EditorBreakKeeper::documentChanged(const QString& raw) {
     } else {
         // Find the edited stretch by common prefix and suffix; breaks inside it are replaced by
         // those typed, which are line feeds.
-        qsizetype prefix = 0;
+        qsizetype prefix = commonPrefix(raw, raw_);
         const qsizetype shorter = std::min(raw.size(), raw_.size());
-        while (prefix < shorter && raw[prefix] == raw_[prefix]) {
-            ++prefix;
-        }
         if (editStart_) {
             prefix = std::min<qsizetype>(prefix, std::max(0, *editStart_));
         }
@@ -209,12 +250,13 @@ void EditorBreakKeeper::documentChanged(const QString& raw) {
 // owner would see one line fewer than the editor shows. That happens when an edit empties the
 // line between them or puts a new line there; such a line feed becomes CR LF.
 void EditorBreakKeeper::keepBreaksApart() {
+    if (std::none_of(breaks_.begin(), breaks_.end(), [](const QString& each) { return each == u"\r"; })) {
+        return;
+    }
     qsizetype previousSeparator = -2;
     std::size_t index = 0;
-    for (qsizetype i = 0; i < raw_.size(); ++i) {
-        if (raw_[i] != kEditorBlockSeparator) {
-            continue;
-        }
+    for (qsizetype i = raw_.indexOf(kEditorBlockSeparator); i >= 0 && index < breaks_.size();
+         i = raw_.indexOf(kEditorBlockSeparator, i + 1)) {
         if (index > 0 && previousSeparator == i - 1 && breaks_[index - 1] == u"\r" && breaks_[index] == u"\n") {
             breaks_[index] = QStringLiteral("\r\n");
         }

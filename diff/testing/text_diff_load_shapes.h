@@ -10,7 +10,7 @@ namespace brimvale::text_diff_testing {
 // Texts of the shapes that held the page's thread once a file had been read: short lines that
 // wrap in the panes on both sides, one huge line, a line of control characters, and millions
 // of short lines. `bytes` is about the size of the loaded file.
-enum class LoadShape { wrappingLines, oneLine, controlCharacters, shortLines };
+enum class LoadShape { wrappingLines, oneLine, controlCharacters, shortLines, shortLinesOnBothSides };
 
 inline std::string shapeName(LoadShape shape) {
     switch (shape) {
@@ -22,6 +22,8 @@ inline std::string shapeName(LoadShape shape) {
         return "a line of control characters";
     case LoadShape::shortLines:
         return "short lines";
+    case LoadShape::shortLinesOnBothSides:
+        return "short lines on both sides";
     }
     return {};
 }
@@ -68,6 +70,17 @@ inline ShapeTexts shapeTexts(LoadShape shape, qsizetype bytes) {
             texts.loaded += QByteArray::number(i % 10'000).rightJustified(4, '0') + '\n';
         }
         break;
+    case LoadShape::shortLinesOnBothSides: {
+        // The same lines; one in a thousand differs between the sides.
+        QByteArray held;
+        for (int i = 0; texts.loaded.size() < bytes; ++i) {
+            const QByteArray line = QByteArray::number(i % 10'000).rightJustified(4, '0') + '\n';
+            held += i % 1'000 == 500 ? QByteArray("xxxx\n") : line;
+            texts.loaded += line;
+        }
+        texts.held = QString::fromLatin1(held);
+        break;
+    }
     }
     return texts;
 }
