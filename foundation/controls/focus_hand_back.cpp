@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -689,6 +690,7 @@ void WindowFocusHandBack::forget(QObject* window) {
     nowhereAfterTheMouse_.erase(window);
     leftNowhere_.erase(window);
     filledFields_.erase(window);
+    clicked_.erase(window);
 }
 
 bool WindowFocusHandBack::keyWhileNowhere(QWidget* window, const QKeyEvent* key) {
@@ -916,6 +918,7 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
                 !isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
                 waiting_.clear();
                 interimStacks_.clear();
+                clicked_.clear();
             }
             if (const int key = static_cast<QKeyEvent*>(event)->key(); key == Qt::Key_Tab || key == Qt::Key_Backtab) {
                 // Whatever the key moves the keyboard to while it is answered, it moved by Tab.
@@ -964,6 +967,17 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             if (event->spontaneous()) {
                 waiting_.clear();
                 interimStacks_.clear();
+                // Told by address first: presses also reach the web views' scene items.
+                QWidget* under = QApplication::widgetAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+                if (under != nullptr && static_cast<QObject*>(under) == watched) {
+                    if (takesKeyboard(under)) {
+                        connect(under->window(), &QObject::destroyed, this, &WindowFocusHandBack::forget,
+                                Qt::UniqueConnection);
+                        clicked_.insert_or_assign(under->window(), under);
+                    } else {
+                        clicked_.erase(under->window());
+                    }
+                }
             }
             return QObject::eventFilter(watched, event);
         case QEvent::EnabledChange:
@@ -999,6 +1013,15 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
         QWidget* over = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
         if (over == nullptr && QApplication::activeWindow() != dialog) {
             over = QApplication::activeWindow();
+        }
+        // Opened by a click on a control that takes no keyboard from a click (a side's folder
+        // button after a click on the sidebar's entry, which leaves the keyboard nowhere): the
+        // keyboard comes back to that control, where the user was, not to the window's first
+        // control, the sidebar's first entry, where Qt alone gives it.
+        if (const auto clicked = over != nullptr && over->focusWidget() == nullptr ? clicked_.find(over)
+                                                                                : clicked_.end();
+            clicked != clicked_.end() && takesKeyboard(clicked->second)) {
+            clicked->second->setFocus(Qt::OtherFocusReason);
         }
         FocusHandBack place(over);
         Kind kind = Kind::afterDialog;
