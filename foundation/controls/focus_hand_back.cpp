@@ -284,20 +284,25 @@ QWidget* lastControlIn(QWidget* area) {
     if (area == nullptr) {
         return nullptr;
     }
-    QWidget* last = nullptr;
-    QWidget* scrolling = nullptr;
+    std::vector<QWidget*> stops;
     QWidget* stop = area->nextInFocusChain();
     for (int step = 0; stop != nullptr && stop != area && step < 10'000;
          ++step, stop = stop->nextInFocusChain()) {
         if (area->isAncestorOf(stop) && takesKeyboard(stop) && stop->focusProxy() == nullptr) {
-            if (qobject_cast<QScrollArea*>(stop) != nullptr) {
-                scrolling = scrolling != nullptr ? scrolling : stop;
-            } else {
-                last = stop;
-            }
+            stops.push_back(stop);
         }
     }
-    return last != nullptr ? last : scrolling;
+    // The last stop, as Tab reaches it last. A scrolling area around controls is no control, but
+    // one with no stop inside it takes the keyboard to scroll what it shows (Translation's
+    // result after Original): passed over, Shift+Tab from the entry skipped the stop Tab reached.
+    for (auto last = stops.rbegin(); last != stops.rend(); ++last) {
+        if (qobject_cast<QScrollArea*>(*last) == nullptr ||
+            std::none_of(stops.begin(), stops.end(),
+                         [&](const QWidget* other) { return other != *last && (*last)->isAncestorOf(other); })) {
+            return *last;
+        }
+    }
+    return nullptr;
 }
 
 FocusHandBack::FocusHandBack(QWidget* area) {
