@@ -3128,6 +3128,8 @@ TEST_F(KeyboardHandBack, TextComparesOpenDialogAfterAClickGivesTheKeyboardBackTo
             EXPECT_TRUE(move.to == open) << "the keyboard stopped on " << move.name.toStdString() << " on its way";
         }
         EXPECT_EQ(sidebarScroll()->value(), listAt) << "the sidebar scrolled";
+        testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                QStringLiteral("text-compare-after-open-dialog-%1").arg(AppLanguage(language).rawValue()));
     }
     app_->language().setLanguage(AppLanguage::english);
 }
