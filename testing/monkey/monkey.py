@@ -447,14 +447,24 @@ class Monkey:
         started = time.monotonic() - waited
         # A ping sent to a window as it went or was made anew is never answered: asked again,
         # afresh, of the window that shows now; a window that answers that at once did not hang.
-        shown = self.main_window(app)
-        self.pinger.watch(shown or window)
+        # Each of the process's windows is asked too: one that answers says the loop runs.
+        probes = [(each, x_desktop.Pinger()) for each in self.desktop.windows_of(app.pid)]
+        for each, probe in probes:
+            probe.watch(each)
         time.sleep(0.05)
-        answered = time.monotonic() + 1.0
-        while app.alive() and self.pinger.waiting() > 0 and time.monotonic() < answered:
+        answered = time.monotonic() + 1.5
+        answering = []
+        while app.alive() and time.monotonic() < answered and not answering:
+            answering = [each for each, probe in probes if probe.waiting() == 0]
             time.sleep(0.02)
-        if app.alive() and self.pinger.waiting() == 0:
+        for _, probe in probes:
+            probe.stop()
+        if app.alive() and answering:
             self.lost_pings += 1
+            self.report.say(f"note: window {window:#x} ({self.title(window)!r}) answered no ping for "
+                            f"{waited:.1f} s while {answering[0]:#x} ({self.title(answering[0])!r}) answers; "
+                            f"windows: {[(hex(each), self.title(each)) for each, _ in probes]}")
+            self.pinger.watch(self.main_window(app) or answering[0])
             return None
         while app.alive() and self.pinger.waiting() > 0 and time.monotonic() - started < 60:
             time.sleep(0.05)
@@ -463,6 +473,14 @@ class Monkey:
             return self.watch(app, window, events)
         if self.pinger.waiting() == 0:
             return "hang", f"the window answered no ping for {took:.1f} s, then went on", []
+        # Whether the X server still answers another client: while a client holds it grabbed,
+        # no other's request (the ping among them) is served.
+        try:
+            served = subprocess.run(["xprop", "-root", "_NET_ACTIVE_WINDOW"], capture_output=True,
+                                    timeout=3).returncode == 0
+        except subprocess.TimeoutExpired:
+            served = False
+        server = "the X server answers other clients" if served else "the X server answers no other client (grabbed?)"
         trace = subprocess.run(["gdb", "-p", str(app.pid), "-batch", "-ex", "thread apply all bt 25"],
                                capture_output=True, text=True, timeout=120).stdout
         with open(os.path.join(app.folder, "hang-backtrace.txt"), "w") as file:
@@ -472,7 +490,7 @@ class Monkey:
         lines = trace.splitlines()
         main = [index for index, line in enumerate(lines) if line.startswith("Thread 1 ")]
         stack = [line for line in lines[main[-1]:] if line.startswith("#")] if main else lines
-        return "hang", f"the window answered no ping for {took:.0f} s; killed", stack[:40]
+        return "hang", f"the window answered no ping for {took:.0f} s ({server}); killed", stack[:40]
 
     def record(self, life, app, fault, events, log_path):
         kind, words, lines = fault

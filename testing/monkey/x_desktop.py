@@ -226,7 +226,7 @@ class Pinger:
         self._thread.join(timeout=2)
 
     def _run(self):
-        stamp = 1
+        stamp = (id(self) & 0xFFFF) << 12
         next_ping = 0.0
         event = XEvent()
         while not self._stop:
@@ -252,8 +252,10 @@ class Pinger:
                 next_ping = now + self._interval
             while _x11.XPending(self._display):
                 _x11.XNextEvent(self._display, ctypes.byref(event))
+                # Every client listening on the root window hears every answer: ours are told
+                # by the window asked and the stamp.
                 if event.type == _CLIENT_MESSAGE and event.xclient.l[0] == self._ping:
                     with self._lock:
-                        if self._sent.pop(event.xclient.l[1], None) is not None:
+                        if event.xclient.l[2] == self._window and self._sent.pop(event.xclient.l[1], None) is not None:
                             self._answered_at = time.monotonic()
             time.sleep(0.02)
