@@ -35,9 +35,10 @@ PYTHON = "/usr/bin/python3"  # the one python3-pyatspi is installed for
 ASSISTANT = os.path.join(ROOT, "testing", "assistant_app")
 EMAIL = "monkey@example.com"
 
-# Pages whose work acts on the machine itself, by their titles in both languages.
-AVOIDED = ("Terminal", "终端", "Display Settings", "显示设置", "Container Manager", "容器管理", "Disk Cleanup",
-           "磁盘清理")
+# Pages whose work acts on the machine itself, by their titles in every language of the app (the
+# monkey may choose one on Account).
+AVOIDED = ("Terminal", "终端", "終端機", "Display Settings", "显示设置", "顯示設定", "Container Manager", "容器管理",
+           "Disk Cleanup", "磁盘清理", "磁碟清理")
 
 # The keys pressed and how often, against each other. No Alt+F-key and no Ctrl+Alt key (the
 # window manager's: close, move, resize with a grab, workspaces), and neither Ctrl+Q nor Ctrl+W,
