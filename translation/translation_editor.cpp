@@ -19,6 +19,8 @@ TranslationEditor::TranslationEditor(QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(QStringLiteral("translationSourceEditor"));
     setAccessibleName(Localizer::tr("Original"));
     setUndoRedoEnabled(true);
+    // A text field, not a code editor: Tab and Shift+Tab move on, every time.
+    setTabChangesFocus(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);

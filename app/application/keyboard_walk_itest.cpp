@@ -39,6 +39,7 @@
 #include "tasks/tasks_text_field.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "testing/support/api_test_servers.h"
+#include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
 #include "testing/support/screen_reader_log.h"
@@ -99,6 +100,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace brimvale {
@@ -2224,10 +2226,19 @@ TEST_F(KeyboardWalk, RowsOfListsOpenFromTheKeyboardAndACancelledTaskDeleteLeaves
             << "after a tab's Close Tab, Tab goes back to " << nameOf(next).toStdString();
     }
 
-    // Git's Files tab: the tab chosen with the arrows, a file of the tree with Down, Return opens it.
+    // Git's Files tab: the tab chosen with the arrows, a file of the tree with Down, Return opens it,
+    // and the tree stays on its row: the next Down goes on to the row below it.
     QWidget* git = showWithKeyboardOnEntry(QStringLiteral("git"));
     openRepositoryOnGitPage(git);
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QString files = home_->path() + QStringLiteral("/Projects/walk-notes");
+    ASSERT_TRUE(QDir(files).mkpath(QStringLiteral("sub")));
+    for (const auto& [name, text] : {std::pair{"sub/inner.txt", "inner\n"}, std::pair{"f1.txt", "one\n"},
+                                     std::pair{"f2.txt", "two\n"}}) {
+        QFile file(files + u'/' + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
     git = showWithKeyboardOnEntry(QStringLiteral("git"));
     auto* tabBar = shownChild<QTabBar>(git, QStringLiteral("gitWorkspaceTab"));
     ASSERT_TRUE(keyboardTo(tabBar));
@@ -2239,21 +2250,34 @@ TEST_F(KeyboardWalk, RowsOfListsOpenFromTheKeyboardAndACancelledTaskDeleteLeaves
     QTreeWidget* tree = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (tree = shownChild<QTreeWidget>(git, QStringLiteral("gitFilesTree"))); }, kPatience));
     ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; }, kPatience));
+    const auto rowIs = [&](const char* name) {
+        return tree->currentItem() != nullptr && tree->currentItem()->text(0) == QLatin1String(name);
+    };
+    ASSERT_TRUE(waitUntil([&] { return tree->findItems(QStringLiteral("f2.txt"), Qt::MatchExactly).size() == 1; },
+                          kPatience))
+        << "the tree does not list f2.txt";
     ASSERT_TRUE(keyboardTo(tree));
-    const auto onNotes = [&] { return tree->currentItem() != nullptr && tree->currentItem()->text(0) == u"notes.txt"; };
-    for (int step = 0; step < 8 && !onNotes(); ++step) {
+    for (int step = 0; step < 8 && !rowIs("f2.txt"); ++step) {
         ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
-        waitUntil(onNotes, std::chrono::milliseconds(500));
+        waitUntil([&] { return rowIs("f2.txt"); }, std::chrono::milliseconds(500));
     }
-    ASSERT_TRUE(onNotes()) << "Down does not reach notes.txt";
+    ASSERT_TRUE(rowIs("f2.txt")) << "Down does not reach f2.txt";
     ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            auto* text = shownChild<QPlainTextEdit>(git, QStringLiteral("gitFileText"));
-            return text != nullptr && text->toPlainText().startsWith(u"first line");
-        },
-        kPatience))
-        << "Return on notes.txt did not open it";
+    const auto opened = [&](const char* start) {
+        auto* text = shownChild<QPlainTextEdit>(git, QStringLiteral("gitFileText"));
+        return text != nullptr && text->toPlainText().startsWith(QLatin1String(start));
+    };
+    ASSERT_TRUE(waitUntil([&] { return opened("two"); }, kPatience)) << "Return on f2.txt did not open it";
+    ASSERT_TRUE(waitUntil([&] { return tree->isEnabled() && tree->hasFocus() && rowIs("f2.txt"); }, kPatience))
+        << "the tree's row after f2.txt opened is "
+        << (tree->currentItem() != nullptr ? tree->currentItem()->text(0).toStdString() : "none") << ", the keyboard on "
+        << nameOf(QApplication::focusWidget()).toStdString();
+    ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+    EXPECT_TRUE(waitUntil([&] { return rowIs("notes.txt"); }, kPatience))
+        << "Down after f2.txt opened went to "
+        << (tree->currentItem() != nullptr ? tree->currentItem()->text(0).toStdString() : "no row");
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    EXPECT_TRUE(waitUntil([&] { return opened("first line"); }, kPatience)) << "Return on notes.txt did not open it";
 
     // Tasks, in their list: a task's delete cancelled from its row, then Return on the row again.
     QWidget* tasks = showWithKeyboardOnEntry(QStringLiteral("tasks"));
@@ -3141,6 +3165,117 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
                 ASSERT_EQ(testing::closeShownPreviewCard(std::chrono::seconds(10)).toStdString(), "");
             }
         }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Text Compare's Open Original File… after a click on the section's entry, which leaves the
+// keyboard nowhere, and a click on the button, which takes none: the path typed key by key into
+// its dialog and Return. The file loads and the keyboard comes back to the button, where the user
+// was, in one move, the sidebar where it was (Qt alone gave it to the sidebar's first entry,
+// scrolled to the top, where the next Return opened Remote devices). In both languages.
+TEST_F(KeyboardHandBack, TextComparesOpenDialogAfterAClickGivesTheKeyboardBackToItsButton) {
+    const QString path = home_->path() + QStringLiteral("/compare-original.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("alpha\nbeta\n");
+    }
+    const auto clickOn = [](const QWidget* widget) {
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                  QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    };
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        SCOPED_TRACE(AppLanguage(language).rawValue().toStdString());
+        app_->language().setLanguage(language);
+        showWithKeyboardOnEntry(QStringLiteral("tasks"));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        TolmSidebarRow* row = sidebar()->rowFor(QStringLiteral("utility.textDiff"));
+        ASSERT_NE(row, nullptr);
+        sidebar()->findChild<QScrollArea*>()->ensureWidgetVisible(row);
+        QCoreApplication::processEvents();
+        const int listAt = sidebarScroll()->value();
+        ASSERT_TRUE(clickOn(row));
+        ASSERT_TRUE(waitUntil([&] { return window_->content()->model()->selection() == u"utility.textDiff"; },
+                              kPatience));
+        ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience));
+        QWidget* page = window_->currentPage();
+        auto* open = shownChild<QAbstractButton>(page, QStringLiteral("textDiffOpenOriginal"));
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(clickOn(open));
+        QPointer<QFileDialog> dialog = testing::waitForFileDialog();
+        ASSERT_NE(dialog, nullptr) << "the folder button opened no dialog";
+        ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow() && dialog->isAncestorOf(QApplication::focusWidget()); },
+                              kPatience))
+            << "the dialog has no keyboard";
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path}),
+                  0);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                return field != nullptr && field->text() == path;
+            },
+            kPatience))
+            << "the path did not arrive in the dialog";
+        clearMoves();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, kPatience));
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                auto* editor = shownChild<QWidget>(page, QStringLiteral("textDiffOriginalEditor"));
+                return editor != nullptr && editor->inputMethodQuery(Qt::ImSurroundingText).toString().startsWith(u"alpha");
+            },
+            kPatience))
+            << "the file did not load";
+        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == open; }, kPatience))
+            << "after the dialog the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+        for (const Move& move : moves_) {
+            EXPECT_TRUE(move.to == open) << "the keyboard stopped on " << move.name.toStdString() << " on its way";
+        }
+        EXPECT_EQ(sidebarScroll()->value(), listAt) << "the sidebar scrolled";
+        testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                QStringLiteral("text-compare-after-open-dialog-%1").arg(AppLanguage(language).rawValue()));
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Translation's Original is a text field, not a code editor: Tab leaves it and Shift+Tab comes back,
+// every time, each in one move; the words typed in it stay as typed, with no tab among them. In
+// both languages.
+TEST_F(KeyboardHandBack, TabLeavesTranslationsOriginalEveryTime) {
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        SCOPED_TRACE(AppLanguage(language).rawValue().toStdString());
+        app_->language().setLanguage(language);
+        QWidget* page = showWithKeyboardOnEntry(QStringLiteral("translation"));
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        auto* original = shownChild<QPlainTextEdit>(page, QStringLiteral("translationSourceEditor"));
+        ASSERT_NE(original, nullptr);
+        for (int stop = 0; stop < kMostStops && QApplication::focusWidget() != original; ++stop) {
+            const QString wrong = step(QStringLiteral("Tab"), page, sidebarScroll()->value());
+            ASSERT_EQ(wrong.toStdString(), "") << "Tab " << stop + 1;
+            ASSERT_NE(QApplication::focusWidget(), sidebar()->selectedRow()) << "Tab went round past Original";
+        }
+        ASSERT_EQ(QApplication::focusWidget(), original);
+        ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a BackSpace")));
+        ASSERT_TRUE(waitUntil([&] { return original->toPlainText().isEmpty(); }, kPatience));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"),
+                                     QStringLiteral("milk")}),
+                  0);
+        ASSERT_TRUE(waitUntil([&] { return original->toPlainText() == u"milk"; }, kPatience));
+        for (int round = 1; round <= 3; ++round) {
+            EXPECT_EQ(step(QStringLiteral("Tab"), page, sidebarScroll()->value()).toStdString(), "")
+                << "Tab " << round << " from Original";
+            EXPECT_NE(QApplication::focusWidget(), original) << "Tab " << round << " stayed in Original";
+            EXPECT_EQ(step(QStringLiteral("shift+Tab"), page, sidebarScroll()->value()).toStdString(), "")
+                << "Shift+Tab " << round << " back";
+            ASSERT_EQ(QApplication::focusWidget(), original)
+                << "Shift+Tab " << round << " went to " << nameOf(QApplication::focusWidget()).toStdString();
+        }
+        EXPECT_EQ(original->toPlainText().toStdString(), "milk");
     }
     app_->language().setLanguage(AppLanguage::english);
 }

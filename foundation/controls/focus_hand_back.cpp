@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -289,20 +290,25 @@ QWidget* lastControlIn(QWidget* area) {
     if (area == nullptr) {
         return nullptr;
     }
-    QWidget* last = nullptr;
-    QWidget* scrolling = nullptr;
+    std::vector<QWidget*> stops;
     QWidget* stop = area->nextInFocusChain();
     for (int step = 0; stop != nullptr && stop != area && step < 10'000;
          ++step, stop = stop->nextInFocusChain()) {
         if (area->isAncestorOf(stop) && takesKeyboard(stop) && stop->focusProxy() == nullptr) {
-            if (qobject_cast<QScrollArea*>(stop) != nullptr) {
-                scrolling = scrolling != nullptr ? scrolling : stop;
-            } else {
-                last = stop;
-            }
+            stops.push_back(stop);
         }
     }
-    return last != nullptr ? last : scrolling;
+    // The last stop, as Tab reaches it last. A scrolling area around controls is no control, but
+    // one with no stop inside it takes the keyboard to scroll what it shows (Translation's
+    // result after Original): passed over, Shift+Tab from the entry skipped the stop Tab reached.
+    for (auto last = stops.rbegin(); last != stops.rend(); ++last) {
+        if (qobject_cast<QScrollArea*>(*last) == nullptr ||
+            std::none_of(stops.begin(), stops.end(),
+                         [&](const QWidget* other) { return other != *last && (*last)->isAncestorOf(other); })) {
+            return *last;
+        }
+    }
+    return nullptr;
 }
 
 FocusHandBack::FocusHandBack(QWidget* area) {
@@ -695,6 +701,7 @@ void WindowFocusHandBack::forget(QObject* window) {
     nowhereAfterTheMouse_.erase(window);
     leftNowhere_.erase(window);
     filledFields_.erase(window);
+    clicked_.erase(window);
 }
 
 bool WindowFocusHandBack::keyWhileNowhere(QWidget* window, const QKeyEvent* key) {
@@ -922,6 +929,7 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
                 !isModifierKey(static_cast<QKeyEvent*>(event)->key())) {
                 waiting_.clear();
                 interimStacks_.clear();
+                clicked_.clear();
             }
             if (const int key = static_cast<QKeyEvent*>(event)->key(); key == Qt::Key_Tab || key == Qt::Key_Backtab) {
                 // Whatever the key moves the keyboard to while it is answered, it moved by Tab.
@@ -970,6 +978,17 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             if (event->spontaneous()) {
                 waiting_.clear();
                 interimStacks_.clear();
+                // Told by address first: presses also reach the web views' scene items.
+                QWidget* under = QApplication::widgetAt(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+                if (under != nullptr && static_cast<QObject*>(under) == watched) {
+                    if (takesKeyboard(under)) {
+                        connect(under->window(), &QObject::destroyed, this, &WindowFocusHandBack::forget,
+                                Qt::UniqueConnection);
+                        clicked_.insert_or_assign(under->window(), under);
+                    } else {
+                        clicked_.erase(under->window());
+                    }
+                }
             }
             return QObject::eventFilter(watched, event);
         case QEvent::EnabledChange:
@@ -1005,6 +1024,15 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
         QWidget* over = dialog->parentWidget() != nullptr ? dialog->parentWidget()->window() : nullptr;
         if (over == nullptr && QApplication::activeWindow() != dialog) {
             over = QApplication::activeWindow();
+        }
+        // Opened by a click on a control that takes no keyboard from a click (a side's folder
+        // button after a click on the sidebar's entry, which leaves the keyboard nowhere): the
+        // keyboard comes back to that control, where the user was, not to the window's first
+        // control, the sidebar's first entry, where Qt alone gives it.
+        if (const auto clicked = over != nullptr && over->focusWidget() == nullptr ? clicked_.find(over)
+                                                                                : clicked_.end();
+            clicked != clicked_.end() && takesKeyboard(clicked->second)) {
+            clicked->second->setFocus(Qt::OtherFocusReason);
         }
         FocusHandBack place(over);
         Kind kind = Kind::afterDialog;

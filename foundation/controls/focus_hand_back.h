@@ -234,6 +234,9 @@ private:
     // Windows whose keyboard the user's mouse left nowhere (a click on a sidebar entry), until
     // something in them has it again.
     std::set<QObject*> nowhereAfterTheMouse_;
+    // The control that takes the keyboard which each window's last click was on, while no key
+    // came after it: a dialog that click opened while the keyboard was nowhere gives it back there.
+    std::map<QObject*, QPointer<QWidget>> clicked_;
     // Windows whose keyboard was just left nowhere, until the wait that follows begins.
     std::set<QObject*> leftNowhere_;
     // The control that last got the keyboard in each window, and the fields of its page that held

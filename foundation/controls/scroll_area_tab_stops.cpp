@@ -87,6 +87,14 @@ bool ScrollAreaTabStops::eventFilter(QObject* watched, QEvent* event) {
                 static_cast<QObject*>(focused) == watched) {
                 refresh(focused->window());
             }
+            // With nothing focused (after a click on a sidebar entry) the window has the key: the
+            // stops it moves among are as they are now, or Shift+Tab lands on an area that no
+            // longer scrolls.
+            if (QWidget* window = QApplication::activeWindow();
+                (key == Qt::Key_Tab || key == Qt::Key_Backtab) && focused == nullptr && window != nullptr &&
+                static_cast<QObject*>(window) == watched) {
+                refresh(window);
+            }
             break;
         }
         case QEvent::WindowActivate:

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -27,6 +28,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace brimvale {
 
@@ -297,9 +300,32 @@ void GitFilesView::scheduleRebuild() {
 
 void GitFilesView::rebuild() {
     const int scroll = tree_->verticalScrollBar() ? tree_->verticalScrollBar()->value() : 0;
+    // The rows made anew keep the user's row current and selected: cleared, the tree made its
+    // first row current, and the next Down went on from there (a file opened from the keyboard
+    // remakes the tree as it opens).
+    const auto pathOf = [](const QTreeWidgetItem* item) {
+        return item != nullptr && !item->data(0, kFilesStatusRole).isValid()
+                   ? std::optional<QString>(item->data(0, kFilesPathRole).toString())
+                   : std::nullopt;
+    };
+    const std::optional<QString> current = pathOf(tree_->currentItem());
+    QStringList selected;
+    for (const QTreeWidgetItem* item : tree_->selectedItems()) {
+        if (const std::optional<QString> path = pathOf(item)) {
+            selected.append(*path);
+        }
+    }
     tree_->blockSignals(true);
     tree_->clear();
     addDirectory(nullptr, QString());
+    for (const QString& path : selected) {
+        if (QTreeWidgetItem* item = itemFor(path)) {
+            item->setSelected(true);
+        }
+    }
+    if (QTreeWidgetItem* item = current ? itemFor(*current) : nullptr) {
+        tree_->selectionModel()->setCurrentIndex(tree_->indexFromItem(item), QItemSelectionModel::NoUpdate);
+    }
     tree_->blockSignals(false);
     tree_->verticalScrollBar()->setValue(scroll);
 }
