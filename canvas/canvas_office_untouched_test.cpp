@@ -428,10 +428,7 @@ TEST(CanvasOfficeUntouched, AWorkbookNamesTheNumberFormatsItKeeps) {
                "<table:table-cell office:value-type=\"float\" "
                "office:value=\"7\"><text:p>7</text:p></table:table-cell>") +
         "</table:table></office:spreadsheet>";
-    // The number styles' namespace is not among the ones every flat file here declares.
-    QByteArray flat = flatDocument("application/vnd.oasis.opendocument.spreadsheet", styles, body);
-    flat.replace("<office:document ",
-                 "<office:document xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" ");
+    const QByteArray flat = flatDocument("application/vnd.oasis.opendocument.spreadsheet", styles, body);
     const QString made = madeByLibreOffice(soffice, work.path(), QStringLiteral("Formats.xlsx"), flat,
                                            QStringLiteral("xlsx:Calc MS Excel 2007 XML"),
                                            page.root() + QStringLiteral("/Excel"));
