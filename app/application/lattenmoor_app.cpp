@@ -37,6 +37,7 @@
 #include "foundation/controls/current_item_with_keyboard.h"
 #include "foundation/controls/current_tab_with_keyboard.h"
 #include "foundation/controls/editor_focus_escape.h"
+#include "foundation/controls/paste_of_an_empty_clipboard.h"
 #include "foundation/controls/file_dialog_completer.h"
 #include "foundation/controls/file_dialog_language.h"
 #include "foundation/controls/focus_hand_back.h"
@@ -90,6 +91,8 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     // Ctrl+Tab leaves a text editor, whose Tab is a character.
     if (QCoreApplication::instance() != nullptr) {
         QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
+        // A paste of a clipboard nobody owns ends the process in Qt's editors: it does nothing.
+        QCoreApplication::instance()->installEventFilter(new PasteOfAnEmptyClipboard(this));
         new ReturnPressesButtons(this);     // installs itself: Return presses a page's focused button
         new FocusRing(this);                // installs itself
         new WorkAreaFit(this);              // so does this: every sheet over its window, within the work area
