@@ -1,7 +1,5 @@
 #include "foundation/controls/keys_to_a_closed_window.h"
 
-#include "foundation/controls/typed_by_the_user.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -70,7 +68,7 @@ KeysToAClosedWindow::KeysToAClosedWindow() {
 
 bool KeysToAClosedWindow::filter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if ((!isKey(type) && !isClick(type)) || !typedByTheUser(watched, event) || !watched->isWidgetType() ||
+    if ((!isKey(type) && !isClick(type)) || !event->spontaneous() || !watched->isWidgetType() ||
         static_cast<QWidget*>(watched)->window()->isVisible()) {
         return false;
     }
