@@ -10823,10 +10823,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Click to record · Esc to cancel</translation>
     </message>
     <message>
-        <source>Click a display to record · Esc to cancel</source>
-        <translation type="vanished">Click a display to record · Esc to cancel</translation>
-    </message>
-    <message>
         <source>Return to record · Esc to cancel</source>
         <translation>Return to record · Esc to cancel</translation>
     </message>
@@ -11517,10 +11513,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The verification could not be loaded. Retry, or try again later.</source>
         <translation>The verification could not be loaded. Retry, or try again later.</translation>
-    </message>
-    <message>
-        <source>Verification unavailable. Retry</source>
-        <translation type="vanished">Verification unavailable. Retry</translation>
     </message>
     <message>
         <source>Back to Account</source>

@@ -10810,10 +10810,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>点按以录制 · 按 Esc 取消</translation>
     </message>
     <message>
-        <source>Click a display to record · Esc to cancel</source>
-        <translation type="vanished">点按一个显示器以录制 · 按 Esc 取消</translation>
-    </message>
-    <message>
         <source>Return to record · Esc to cancel</source>
         <translation>按回车键录制 · 按 Esc 取消</translation>
     </message>
@@ -11504,10 +11500,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The verification could not be loaded. Retry, or try again later.</source>
         <translation>无法载入验证。请重试，或稍后再试。</translation>
-    </message>
-    <message>
-        <source>Verification unavailable. Retry</source>
-        <translation type="vanished">验证不可用。重试</translation>
     </message>
     <message>
         <source>Back to Account</source>

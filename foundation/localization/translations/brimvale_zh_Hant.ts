@@ -10810,10 +10810,6 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>按一下以錄製 · 按 Esc 取消</translation>
     </message>
     <message>
-        <source>Click a display to record · Esc to cancel</source>
-        <translation type="vanished">點按一個顯示器以錄製 · 按 Esc 取消</translation>
-    </message>
-    <message>
         <source>Return to record · Esc to cancel</source>
         <translation>按 Return 鍵錄製 · 按 Esc 取消</translation>
     </message>
@@ -11504,10 +11500,6 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>The verification could not be loaded. Retry, or try again later.</source>
         <translation>無法載入驗證。請重試，或稍後再試。</translation>
-    </message>
-    <message>
-        <source>Verification unavailable. Retry</source>
-        <translation type="vanished">驗證不可用。重試</translation>
     </message>
     <message>
         <source>Back to Account</source>
