@@ -230,6 +230,8 @@ void AccountLoginView::build() {
     scroll->viewport()->installEventFilter(this);
     column->installEventFilter(this);
 
+    items->addStretch(1);
+
     auto* header = new QVBoxLayout;
     header->setSpacing(20);
     auto* logo = new QLabel(column);
@@ -322,27 +324,14 @@ bool AccountLoginView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // The room above and below the column's items is there to breathe, not to be scrolled to: it gives
-// way before a scroll bar comes, which then only ever scrolls to lines that did not fit. The form
-// is centred as if the busy row and the sentence below it were not there, so that neither moves
-// the form when it comes or goes; they take the room below it.
+// way before a scroll bar comes, which then only ever scrolls to lines that did not fit.
 void AccountLoginView::fitColumnPadding() {
-    auto* items = static_cast<QVBoxLayout*>(column_->layout());
+    QLayout* items = column_->layout();
     const QMargins margins = items->contentsMargins();
     const int lines = items->totalHeightForWidth(column_->width()) - margins.top() - margins.bottom();
-    const int width = column_->width() - margins.left() - margins.right();
-    int messages = 0;
-    for (QWidget* message : {busyRow_, static_cast<QWidget*>(error_)}) {
-        if (!message->isHidden()) {
-            messages += (message->hasHeightForWidth() ? message->heightForWidth(width)
-                                                      : message->sizeHint().height()) +
-                        items->spacing();
-        }
-    }
-    const int room = scroll_->viewport()->height();
-    const int top = std::max(0, std::min((room - (lines - messages)) / 2, room - lines - kColumnPadding));
-    const int bottom = std::clamp(room - lines - top, 0, kColumnPadding);
-    if (top != margins.top() || bottom != margins.bottom()) {
-        items->setContentsMargins(margins.left(), top, margins.right(), bottom);
+    const int padding = std::clamp((scroll_->viewport()->height() - lines) / 2, 0, kColumnPadding);
+    if (padding != margins.top() || padding != margins.bottom()) {
+        items->setContentsMargins(margins.left(), padding, margins.right(), padding);
     }
 }
 
