@@ -2179,13 +2179,21 @@ TEST_F(KeyboardWalk, RowsOfListsOpenFromTheKeyboardAndACancelledTaskDeleteLeaves
         QWidget* now = QApplication::focusWidget();
         return now != nullptr && now->objectName() == QLatin1String(name);
     };
-    // Down from the filter, on through the saved requests to the first history entry.
+    // Down from the filter into the saved requests, then Tab on to the history: each list is one
+    // stop, its rows reached by the arrows inside it.
     ASSERT_TRUE(keyboardTo(shownChild(debugger, QStringLiteral("apiSidebarFilter"))));
-    for (int step = 0; step < 20 && !focusedIs("apiHistoryEntry"); ++step) {
+    {
         QWidget* before = QApplication::focusWidget();
         ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
         ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience))
             << "Down stays on " << nameOf(before).toStdString();
+    }
+    ASSERT_TRUE(focusedIs("apiSavedRequest")) << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+    for (int step = 0; step < 6 && !focusedIs("apiHistoryEntry"); ++step) {
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience))
+            << "Tab stays on " << nameOf(before).toStdString();
     }
     ASSERT_TRUE(focusedIs("apiHistoryEntry")) << "the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
     const std::size_t tabs = requests.sessions().size();
@@ -2194,11 +2202,14 @@ TEST_F(KeyboardWalk, RowsOfListsOpenFromTheKeyboardAndACancelledTaskDeleteLeaves
         << "Return on a history entry opened no tab";
     EXPECT_TRUE(waitUntil([&] { return focusedIs("apiHistoryEntry"); }, kPatience))
         << "the keyboard left the history for " << nameOf(QApplication::focusWidget()).toStdString();
-    for (int step = 0; step < 20 && !focusedIs("apiSavedRequest"); ++step) {
-        ASSERT_TRUE(pressKeys(QStringLiteral("Up")));
-        waitUntil([&] { return focusedIs("apiSavedRequest"); }, std::chrono::milliseconds(500));
+    // Back to the saved requests, the list before the history.
+    for (int step = 0; step < 6 && !focusedIs("apiSavedRequest"); ++step) {
+        QWidget* before = QApplication::focusWidget();
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience))
+            << "Shift+Tab stays on " << nameOf(before).toStdString();
     }
-    ASSERT_TRUE(focusedIs("apiSavedRequest")) << "Up did not reach the saved request";
+    ASSERT_TRUE(focusedIs("apiSavedRequest")) << "Shift+Tab did not reach the saved request";
     ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
     EXPECT_TRUE(waitUntil(
         [&] { return requests.selectedTab() != nullptr && requests.selectedTab()->request().id == saved; }, kPatience))

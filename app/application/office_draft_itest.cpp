@@ -507,8 +507,10 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
     ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
     ASSERT_TRUE(page.insertText(QStringLiteral(" typed before the kill")));
     EXPECT_EQ(page.evaluate(QString::fromUtf8(kFirstParagraph)), json("Dear reader, typed before the kill"));
-    EXPECT_TRUE(waitUntil(
-        [&] { return page.evaluate(QStringLiteral("BV.state().status")) == json("Not saved yet"); }));
+    // A letter from outside says, once edited, where a save puts it.
+    const std::string notSaved = outsideLetter(QStringLiteral("Letter.docx"), letter_).restored.toStdString();
+    EXPECT_TRUE(waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().status")) == json(notSaved); }))
+        << page.evaluate(QStringLiteral("BV.state().status")).value_or(json()).dump();
     // Once typing has paused the edits are on disk; the kill gives the page no chance to save.
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -526,8 +528,6 @@ TEST_F(OfficeDraftAfterAKill, EditsTypedBeforeTheKillAreOfferedAtTheNextStartAnd
     EXPECT_GE(privateFolders().size(), 1) << "the killed run left its private folder";
     NextStart next = outsideLetter(QStringLiteral("Letter.docx"), letter_);
     next.typedAtOnce = QStringLiteral("Hello. ");
-    // Typed into, the restored letter says what any edited one says.
-    next.restored = QStringLiteral("Not saved yet");
     restoreAtTheNextStart(next);
     EXPECT_FALSE(documentXml(letter_).contains("typed before the kill"));
 }

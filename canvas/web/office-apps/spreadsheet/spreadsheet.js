@@ -240,7 +240,16 @@
         input.setAttribute("aria-label", ref);
         inputs.set(ref, input);
         decorate(td, input, ref, stale);
-        input.addEventListener("focus", () => { note.textContent = notes.get(input) || ""; });
+        input.addEventListener("focus", () => {
+          note.textContent = notes.get(input) || "";
+          // A number is worked on as it is stored: a key typed into "25.00%" or "31/01/2025" would
+          // make the number text. It shows formatted again once the cell is left.
+          const stored = sheet.cells[ref] ?? "";
+          if (!input.readOnly && input.value !== stored) { input.value = stored; }
+        });
+        input.addEventListener("blur", () => {
+          if (!input.readOnly) { input.value = shownValue(sheet, ref); }
+        });
         input.addEventListener("input", () => {
           if (input.value === "") { delete sheet.cells[ref]; } else { sheet.cells[ref] = input.value; }
           window.Editor.dirty = true;
