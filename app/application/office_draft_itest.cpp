@@ -603,7 +603,14 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
                   {Save::atItsOwnPace, 1000ms},
                   {Save::atItsOwnPace, 2000ms},
                   {Save::heldThenLanded, 0ms}};
-    for (const auto& [save, killAfter] : rounds) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' build runs the application several times slower: its moments stretch with it.
+    constexpr int kSlower = 3;
+#else
+    constexpr int kSlower = 1;
+#endif
+    for (const auto& [save, asTyped] : rounds) {
+        const std::chrono::milliseconds killAfter = asTyped * kSlower;
         const std::string what = save == Save::atItsOwnPace
                                      ? "the save at its own pace, killed " +
                                            std::to_string(killAfter.count()) + " ms after the key"
