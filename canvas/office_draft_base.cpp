@@ -1,6 +1,6 @@
 #include "canvas/office_draft_base.h"
 
-#include "archives/bridge/archive_bridge.h"
+#include "archives/bridge/archive_reader_handle.h"
 #include "archives/scoped_utf8_locale.h"
 #include "notes/officefiles/canvas_store_error.h"
 #include "platform/crypto/base64.h"
@@ -13,10 +13,6 @@ namespace brimvale {
 namespace {
 
 using nlohmann::json;
-
-struct ReaderFree {
-    void operator()(struct archive* reader) const { archive_bridge_reader_free(reader); }
-};
 
 bool isTextPart(std::string_view name) {
     return name.ends_with(".xml") || name.ends_with(".rels");
@@ -38,7 +34,7 @@ qint64 count(const json& edit, const char* key) {
 
 std::map<std::string, QByteArray> officeTextParts(QByteArrayView package) {
     std::map<std::string, QByteArray> parts;
-    const std::unique_ptr<struct archive, ReaderFree> reader(archive_bridge_reader_new());
+    const ArchiveReaderHandle reader(archive_bridge_reader_new());
     const ScopedUtf8Locale locale;
     if (!reader || archive_bridge_reader_open_zip_memory(reader.get(), package.data(),
                                                          static_cast<size_t>(package.size())) !=

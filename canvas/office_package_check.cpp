@@ -1,6 +1,6 @@
 #include "canvas/office_package_check.h"
 
-#include "archives/bridge/archive_bridge.h"
+#include "archives/bridge/archive_reader_handle.h"
 #include "archives/scoped_utf8_locale.h"
 #include "foundation/localization/localizer.h"
 
@@ -33,10 +33,6 @@ QString sentence(OfficePackageError::Kind kind) {
 [[noreturn]] void refuse(OfficePackageError::Kind kind) {
     throw OfficePackageError(kind);
 }
-
-struct ReaderFree {
-    void operator()(struct archive* reader) const { archive_bridge_reader_free(reader); }
-};
 
 // The head decoded as far as it goes; UTF-16 (by its mark, or by the zero beside the first "<")
 // and UTF-8, whose replacement characters for broken bytes change none of the markers looked for.
@@ -133,7 +129,7 @@ void checkOfficePackage(QByteArrayView bytes, qint64 maxUnpacked) {
     if (!bytes.startsWith("PK\x03\x04") && !bytes.startsWith("PK\x05\x06")) {
         return;
     }
-    const std::unique_ptr<struct archive, ReaderFree> reader(archive_bridge_reader_new());
+    const ArchiveReaderHandle reader(archive_bridge_reader_new());
     // Names are read as UTF-8 whatever the process locale is.
     const ScopedUtf8Locale locale;
     if (!reader || archive_bridge_reader_open_zip_memory(

@@ -9,6 +9,7 @@
 #include "account/api/account_environment.h"
 #include "account/session/account_session.h"
 #include "account/session/stored_account_reset.h"
+#include "app/testsupport/process_session_sign_in.h"
 #include "canvas/canvas_office_test_support.h"
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
@@ -65,16 +66,7 @@ protected:
     void SetUp() override {
         ASSERT_FALSE(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) << "needs the keyring fixture";
         if (!signedIn_) {
-            // Signed in once, in the keyring the application restores the session from.
-            testing::forgetStoredAccount(*CredentialVault::over(Keychain::system()), AccountEnvironment::current());
-            AccountSession& session = AccountSession::shared();
-            const QString email = QStringLiteral("ada@example.com");
-            runSync(session.requestEmailCode(email, standIn_->service().issueVerificationToken()));
-            const std::optional<QString> code = standIn_->service().lastCode(email);
-            ASSERT_TRUE(code.has_value());
-            runSync(session.verifyEmailCode(*code));
-            ASSERT_TRUE(session.isSignedIn()) << session.messageText().toStdString();
-            waitUntil([] { return AccountAPI::callsInFlight() == 0; }, std::chrono::seconds(30));
+            ASSERT_TRUE(testing::signInTheProcessSession(*standIn_));
             signedIn_ = true;
         }
     }
