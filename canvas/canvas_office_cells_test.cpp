@@ -71,6 +71,10 @@ TEST(CanvasOfficeCells, AFormulaWhoseInputIsTypedOverShowsItsFormulaAtOnceNeverI
     EXPECT_EQ(seen["saves"], 0) << "seen only once the file was written";
     // A formula that reads nothing typed keeps its result.
     EXPECT_EQ(cellOf(page, "B5"), json::parse(R"(["4", "Formula “=2+2” — kept, not editable here"])"));
+    // The pause keeps the edit in a draft; the file, and so the page, still knows the results.
+    ASSERT_TRUE(testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().drafts")) >= 1; },
+                                   std::chrono::seconds(30)));
+    EXPECT_EQ(page.evaluate(QStringLiteral("BV.state().saves")), 0);
 
     // Typed back to what the file says, the results hold again and show again.
     QTest::keyClick(page.keys(), Qt::Key_A, Qt::ControlModifier);

@@ -1284,6 +1284,30 @@
       return parts && { parts, edits: await partEdits(model.zip, parts) };
     };
   }
+  // A workbook's draft takes its edits as a save would write them, without writing them into the
+  // package: a sheet written is read again as the file it now stands for, so its formulas left to
+  // be worked out would lose the results the file still holds, and typing the old value back
+  // would no longer show them. A sheet added is written, as the package's structure changes.
+  WorkbookModel.draftParts = async (model) => {
+    if (model.sheets.some((sheet) => sheet.added)) { await WorkbookModel.apply(model); return changedParts(model.zip); }
+    const parts = await changedParts(model.zip);
+    if (!parts) { return null; }
+    const untouched = (part, make) => {
+      const edits = part.edits.slice();
+      const opened = new Map(part.opened);
+      try { return make(); } finally { part.edits = edits; part.opened = opened; }
+    };
+    const { changed, stale } = WorkbookModel.changes(model);
+    const added = (model.addedStrings || []).slice();
+    for (const sheet of model.sheets) {
+      const text = untouched(sheet.part, () => WorkbookModel.editSheet(model, sheet, changed.get(sheet), stale.get(sheet)));
+      if (text !== null) { parts[sheet.path] = utf8.encode(text); }
+    }
+    const strings = model.sharedPart ? untouched(model.sharedPart, () => WorkbookModel.editSharedStrings(model)) : null;
+    if (strings !== null) { parts[model.sharedPart.path] = utf8.encode(strings); }
+    model.addedStrings = added;
+    return parts;
+  };
   // A document's draft takes its edits as a save would write them, without writing them into the
   // package: a package written is read again, which on a part of a megabyte took longer than the
   // rest of the key's draft.
