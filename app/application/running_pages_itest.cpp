@@ -80,6 +80,7 @@
 #include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
 #include "testing/support/api_test_servers.h"
+#include "testing/support/control_places.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
@@ -122,6 +123,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -4575,6 +4577,102 @@ TEST_F(RunningApplication, ReturnOnTheQuitQuestionKeepsEditing) {
             EXPECT_EQ(answer.startsOn.toStdString(), Localizer::tr("Keep Editing").toStdString()) << in;
         }
     }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// "Continue with Google" clicked through the X server while the desktop cannot open a browser
+// (its opener, xdg-open, ends with its failure status), at the window's smallest size and at
+// 1024 x 700, in English and after a live switch to Chinese: "Could not open your browser…"
+// comes whole below the form and nothing of the form moves on the screen as it comes, nor as
+// the next click takes it away and brings it back. Then "Sign in with email", clicked, shows
+// the address field.
+TEST_F(RunningApplication, TheSignInFormStaysWhereItIsClickedAsABrowserFailureIsSaid) {
+    QTemporaryDir opener;
+    ASSERT_TRUE(opener.isValid());
+    QFile failing(opener.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(failing.open(QIODevice::WriteOnly));
+    failing.write("#!/bin/sh\nexit 4\n");
+    failing.close();
+    ASSERT_TRUE(failing.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(opener.path()) + ':' + path);
+    const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+
+    runSync(AccountSession::shared().signOut());
+    AccountLoginView* login = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            login = window_->findChild<AccountLoginView*>();
+            return !AccountSession::shared().isSignedIn() && login != nullptr && login->isVisible();
+        },
+        kPatience))
+        << "the sign-in screen does not show";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const QString said =
+        QStringLiteral("Could not open your browser. Check your default browser and try again.");
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const QString where =
+                QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            SCOPED_TRACE(where.toStdString());
+            settle();
+            auto* google = login->findChild<QPushButton*>(QStringLiteral("account-google"));
+            auto* error = login->findChild<QLabel*>(QStringLiteral("account-error"));
+            ASSERT_TRUE(google != nullptr && error != nullptr);
+            ASSERT_TRUE(waitUntil([&] { return google->isEnabled(); }, kPatience));
+            // Drawn as the window now stands, before the places are first read.
+            window_->repaint();
+            std::vector<QWidget*> form;
+            for (const char* name : {"account-logo", "account-subtitle", "account-apple", "account-google",
+                                     "account-email-toggle", "account-privacy", "account-terms"}) {
+                QWidget* control = login->findChild<QWidget*>(QString::fromLatin1(name));
+                ASSERT_NE(control, nullptr) << name;
+                form.push_back(control);
+            }
+            const testing::ControlPlaces places(form);
+            // A sentence already there goes as the next try begins: that try's own has come once
+            // it went and the sentence shows again.
+            int gone = 0;
+            QObject watching;
+            QObject::connect(&AccountSession::shared(), &AccountSession::messageChanged, &watching,
+                             [&gone] { gone += AccountSession::shared().message().has_value() ? 0 : 1; });
+            for (int click = 0; click < 2; ++click) {
+                const bool before = error->isVisible();
+                const int goneBefore = gone;
+                ASSERT_TRUE(clickOn(google));
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        return (!before || gone > goneBefore) && !AccountSession::shared().busy() &&
+                               error->isVisible() && google->isEnabled();
+                    },
+                    kPatience))
+                    << "no sentence after click " << click + 1;
+            }
+            settle();
+            window_->repaint();
+            EXPECT_EQ(error->text(),
+                      localizedStringForLocale(said, QLocale(AppLanguage(language).rawValue())));
+            EXPECT_EQ(places.moves().toStdString(), "") << "the form moved on the screen";
+            EXPECT_EQ(wholeOrHidden(login, error).toStdString(), "");
+            EXPECT_GE(error->height(), error->heightForWidth(error->width())) << "the sentence is cut";
+            EXPECT_GT(error->mapTo(window_, QPoint()).y(),
+                      google->mapTo(window_, QPoint(0, google->height())).y())
+                << "the sentence is not below the form";
+            testing::keepScreenshot(onScreen(), QStringLiteral("sign-in-browser-failed-%1").arg(where));
+        }
+    }
+
+    QWidget* toggle = login->findChild<QWidget*>(QStringLiteral("account-email-toggle"));
+    ASSERT_TRUE(clickOn(toggle));
+    auto* field = login->findChild<QLineEdit*>(QStringLiteral("account-email"));
+    EXPECT_TRUE(waitUntil([&] { return field->isVisible() && field->isEnabled(); }, kPatience))
+        << "Sign in with email clicked shows no address field";
+    signIn();
+    ASSERT_TRUE(waitUntil(
+        [&] { return AccountSession::shared().isSignedIn() && window_->content() != nullptr; }, kPatience))
+        << AccountSession::shared().messageText().toStdString();
     app_->language().setLanguage(AppLanguage::english);
 }
 

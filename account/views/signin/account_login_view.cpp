@@ -617,7 +617,6 @@ void AccountLoginView::refresh() {
         focusTakenByBusy_ = focused != nullptr && signInArea_->isAncestorOf(focused);
     }
     signInArea_->setEnabled(!busy);
-    busyRow_->setVisible(busy);
     cancel_->setVisible(busy && account_.canCancelSignIn());
 
     const bool showDeletion =
@@ -630,8 +629,18 @@ void AccountLoginView::refresh() {
     const std::optional<QString>& message = account_.message();
     const bool storeExplained = shown == Content::Recovery &&
                                 message == AccountAPIError::sentence(QStringLiteral("storage_unavailable"));
-    error_->setVisible(message.has_value() && !storeExplained);
     error_->setText(message ? localizedStringForAppLanguage(*message) : QString());
+    // The busy row and the sentence take turns in their room: while work runs its row stands
+    // there, and a sentence waits for the work to end (a new try drops the last one as it starts,
+    // a failure sets its own as it ends). The one going hides before the other shows, so no
+    // layout ever holds both and pushes the form up.
+    if (busy) {
+        error_->hide();
+        busyRow_->show();
+    } else {
+        busyRow_->hide();
+        error_->setVisible(message.has_value() && !storeExplained);
+    }
 
     QWidget* shownPage = emptyPage_;
     switch (shown) {
