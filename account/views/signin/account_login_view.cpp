@@ -717,6 +717,14 @@ void AccountLoginView::refresh() {
     placeTurnstile();
     refreshForm();
     refreshResend();
+    // Laid out at once, from the page up, rather than at the posted requests: until then the
+    // controls keep the places of the moment the new page showed beside the old one, and
+    // whatever reads where a control is (a click aimed at it, an assistive tool) meets a place
+    // it is not drawn at.
+    fitColumnPadding();
+    for (QWidget* level : {pages_, signInArea_, column_}) {
+        level->layout()->activate();
+    }
 }
 
 void AccountLoginView::refreshForm() {
