@@ -81,6 +81,7 @@
 #include "testing/standin/standin_service.h"
 #include "testing/support/api_test_servers.h"
 #include "testing/support/control_places.h"
+#include "testing/support/cut_texts.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
@@ -3831,6 +3832,116 @@ TEST_F(RunningApplication, DownloadsNamesItsFolderWithoutATrailingSlash) {
                                                     .arg(AppLanguage(language).rawValue())
                                                     .arg(size.width())
                                                     .arg(size.height()));
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// Downloads and the API debugger as a user fills them, at the window's smallest size and at
+// 1024 x 700: links typed into Downloads and added (a file that arrives, one on a port where
+// nothing listens, a magnet link aria2 looks for) and a request answered with a status that has
+// no phrase of its own. Everything they show reads whole in English, in Chinese after a live
+// switch (nothing left in English), and in English again.
+TEST_F(RunningApplication, DownloadsAndTheApiDebuggerWithWhatTheyHoldReadWholeInBothLanguages) {
+    testing::DownloadTestServers files;
+    testing::ApiTestServers servers;
+    {
+        QFile report(files.htmlFolder() + QStringLiteral("/quarterly-report.pdf"));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write(QByteArray(64 * 1024, 'r'));
+    }
+    app_->language().setLanguage(AppLanguage::english);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+
+    QWidget* downloads = showRunning(QStringLiteral("utility.downloads"));
+    ASSERT_NE(downloads, nullptr);
+    DownloadsModel* model = downloadsModel();
+    ASSERT_NE(model, nullptr);
+    const std::size_t had = model->items().size();
+    const QStringList links{files.url(QStringLiteral("nginx"), QStringLiteral("/quarterly-report.pdf")),
+                            QStringLiteral("http://127.0.0.1:9/notes.bin"),
+                            QStringLiteral("magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567")};
+    for (const QString& link : links) {
+        auto* field = downloads->findChild<QPlainTextEdit*>(QStringLiteral("downloadsLinkField"));
+        auto* add = downloads->findChild<QPushButton*>(QStringLiteral("downloadsAddLinks"));
+        ASSERT_TRUE(field != nullptr && add != nullptr);
+        ASSERT_TRUE(clickOn(field));
+        ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), link}));
+        ASSERT_TRUE(waitUntil([&] { return field->toPlainText() == link && add->isEnabled(); }))
+            << "the typed link did not arrive: " << field->toPlainText().toStdString();
+        ASSERT_TRUE(clickOn(add));
+        ASSERT_TRUE(waitUntil([&] { return field->toPlainText().isEmpty(); })) << "Add Links added nothing";
+    }
+    const auto statusOf = [&](const QString& source) -> std::optional<DownloadStatus> {
+        for (const DownloadItem& item : model->items()) {
+            if (item.source == source) {
+                return item.status;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return model->items().size() >= had + 3 && statusOf(links[0]) == DownloadStatus::completed &&
+                   statusOf(links[1]) == DownloadStatus::failed;
+        },
+        kPatience))
+        << "the links did not end as expected";
+
+    QWidget* api = showRunning(QStringLiteral("utility.apiClient"));
+    ASSERT_NE(api, nullptr);
+    QAbstractButton* http = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        if ((http = shownChild<QAbstractButton>(api, QStringLiteral("apiEmptyNew_http")))) {
+            return true;
+        }
+        if (auto* close = shownChild<QAbstractButton>(api, QStringLiteral("apiTabClose"))) {
+            close->click();
+        }
+        return false;
+    })) << "the debugger's tabs do not close";
+    ASSERT_TRUE(clickOn(http));
+    QLineEdit* address = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (address = shownChild<QLineEdit>(api, QStringLiteral("apiURLField"))); }, kPatience));
+    ASSERT_TRUE(clickOn(address));
+    ASSERT_TRUE(waitUntil([&] { return address->hasFocus(); }));
+    const QString asked = servers.url(QStringLiteral("http"), QStringLiteral("/status/599"));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), asked}));
+    ASSERT_TRUE(waitUntil([&] { return address->text() == asked; })) << address->text().toStdString();
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(
+        waitUntil([&] { return shownChild(api, QStringLiteral("apiHistorySummary")) != nullptr; }, kPatience))
+        << "the request was not answered";
+
+    for (const AppLanguage::Value language :
+         {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            for (const QString& id :
+                 {QStringLiteral("utility.downloads"), QStringLiteral("utility.apiClient")}) {
+                QWidget* page = showRunning(id);
+                ASSERT_NE(page, nullptr);
+                settle();
+                const QString where =
+                    QStringLiteral("%1-%2-%3").arg(id, AppLanguage(language).rawValue()).arg(size.width());
+                SCOPED_TRACE(where.toStdString());
+                EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "");
+                EXPECT_EQ(testing::cutTexts(*page).join(u", ").toStdString(), "");
+                if (language == AppLanguage::simplifiedChinese) {
+                    EXPECT_EQ(untranslatedTexts(page).join(u" | ").toStdString(), "");
+                } else {
+                    EXPECT_EQ(chineseTexts(page).join(u" | ").toStdString(), "");
+                }
+                testing::keepScreenshot(onScreen(), QStringLiteral("filled-") + where);
+            }
+        }
+    }
+    for (const DownloadItem& item : std::vector<DownloadItem>(model->items())) {
+        if (links.contains(item.source)) {
+            model->remove(item.id);
         }
     }
     app_->language().setLanguage(AppLanguage::english);
