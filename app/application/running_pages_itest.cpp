@@ -3939,6 +3939,15 @@ TEST_F(RunningApplication, DownloadsAndTheApiDebuggerWithWhatTheyHoldReadWholeIn
             }
         }
     }
+    // Left as they were found: the debugger without tabs, the downloads without these rows.
+    api = showRunning(QStringLiteral("utility.apiClient"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* close = shownChild<QAbstractButton>(api, QStringLiteral("apiTabClose"));
+        if (close != nullptr) {
+            close->click();
+        }
+        return close == nullptr && shownChild(api, QStringLiteral("apiEmptyNew_http")) != nullptr;
+    })) << "the debugger's tab does not close";
     for (const DownloadItem& item : std::vector<DownloadItem>(model->items())) {
         if (links.contains(item.source)) {
             model->remove(item.id);
