@@ -471,6 +471,19 @@ protected:
         return window_->screen()->grabWindow(window_->winId()).toImage();
     }
 
+    // The main window's sign-in screen once a sign-out has ended and it shows; null when it does
+    // not come.
+    AccountLoginView* signInScreenShown() const {
+        AccountLoginView* login = nullptr;
+        const bool shown = waitUntil(
+            [&] {
+                login = window_->findChild<AccountLoginView*>();
+                return !AccountSession::shared().isSignedIn() && login != nullptr && login->isVisible();
+            },
+            kPatience);
+        return shown ? login : nullptr;
+    }
+
     // The downloads page's model, while that page shows.
     DownloadsModel* downloadsModel() const {
         QWidget* page = window_->currentPage();
@@ -4719,14 +4732,8 @@ TEST_F(RunningApplication, TheSignInFormStaysWhereItIsClickedAsABrowserFailureIs
     const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
 
     runSync(AccountSession::shared().signOut());
-    AccountLoginView* login = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            login = window_->findChild<AccountLoginView*>();
-            return !AccountSession::shared().isSignedIn() && login != nullptr && login->isVisible();
-        },
-        kPatience))
-        << "the sign-in screen does not show";
+    AccountLoginView* login = signInScreenShown();
+    ASSERT_NE(login, nullptr) << "the sign-in screen does not show";
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     const QString said =
         QStringLiteral("Could not open your browser. Check your default browser and try again.");
@@ -4858,14 +4865,8 @@ TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFir
         ASSERT_TRUE(onSignOut()) << "Tab does not reach the question's Sign out" << in;
         ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
 
-        AccountLoginView* login = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                login = window_->findChild<AccountLoginView*>();
-                return !AccountSession::shared().isSignedIn() && login != nullptr && login->isVisible();
-            },
-            kPatience))
-            << "the sign-in screen does not show" << in;
+        AccountLoginView* login = signInScreenShown();
+        ASSERT_NE(login, nullptr) << "the sign-in screen does not show" << in;
         EXPECT_TRUE(settings == nullptr || waitUntil([&] { return settings == nullptr || !settings->isVisible(); }))
             << "the settings window stayed open after the sign-out";
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
