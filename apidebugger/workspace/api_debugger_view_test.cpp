@@ -778,6 +778,22 @@ TEST_F(ApiDebuggerViewTest, TheRequestMenuCopiesImportsDuplicatesAndClosesWithAN
     EXPECT_EQ(items(), (QStringList{"Import cURL…", "|", "Close Tab"}));
 }
 
+// The request menu's button reads "…" and nothing else: the desktop style's menu arrow is not
+// drawn over the dots. The button is drawn as it is without its menu.
+TEST_F(ApiDebuggerViewTest, TheRequestMenusButtonShowsOnlyItsDots) {
+    model_->openTab(ApiRequest::make(ApiProtocolKind::http));
+    auto* more = visibleChild<QToolButton>(view_.get(), QStringLiteral("apiRequestMenu"));
+    ASSERT_NE(more, nullptr);
+    QMenu* menu = more->menu();
+    ASSERT_NE(menu, nullptr);
+    const QImage drawn = more->grab().toImage();
+    more->setMenu(nullptr);
+    const QImage withoutMenu = more->grab().toImage();
+    more->setMenu(menu);
+    EXPECT_EQ(drawn, withoutMenu) << "more is drawn on the button than its dots";
+    testing::keepScreenshot(drawn, QStringLiteral("api-request-menu-button"));
+}
+
 // The sidebar's history: addresses shortened in the middle, relative dates; and the filter,
 // rename, delete and clear flows through their fields and dialogs.
 TEST_F(ApiDebuggerViewTest, TheSidebarFiltersRenamesDeletesAndClearsItsLists) {

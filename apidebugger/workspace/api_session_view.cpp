@@ -14,6 +14,7 @@
 #include "apidebugger/workspace/api_request_editor.h"
 #include "apidebugger/workspace/api_request_title.h"
 #include "apidebugger/workspace/api_response_view.h"
+#include "foundation/controls/menu_arrow.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
@@ -81,6 +82,7 @@ ApiSessionView::ApiSessionView(ApiDebuggerModel& model, ApiRequestSession& sessi
     more->setToolTip(Localizer::tr("More"));
     more->setAccessibleName(Localizer::tr("More"));
     more->setPopupMode(QToolButton::InstantPopup);
+    dropMenuArrow(*more);
     auto* menu = new QMenu(more);
     menu->setObjectName(QStringLiteral("apiRequestMenuItems"));
     // Filled as it opens, so it offers what the request allows now.

@@ -80,6 +80,8 @@
 #include "testing/standin/process_stand_in.h"
 #include "testing/standin/standin_service.h"
 #include "testing/support/api_test_servers.h"
+#include "testing/support/control_places.h"
+#include "testing/support/cut_texts.h"
 #include "testing/support/download_test_servers.h"
 #include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
@@ -122,6 +124,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -466,6 +469,19 @@ protected:
     QImage onScreen() const {
         QApplication::processEvents();
         return window_->screen()->grabWindow(window_->winId()).toImage();
+    }
+
+    // The main window's sign-in screen once a sign-out has ended and it shows; null when it does
+    // not come.
+    AccountLoginView* signInScreenShown() const {
+        AccountLoginView* login = nullptr;
+        const bool shown = waitUntil(
+            [&] {
+                login = window_->findChild<AccountLoginView*>();
+                return !AccountSession::shared().isSignedIn() && login != nullptr && login->isVisible();
+            },
+            kPatience);
+        return shown ? login : nullptr;
     }
 
     // The downloads page's model, while that page shows.
@@ -3834,6 +3850,125 @@ TEST_F(RunningApplication, DownloadsNamesItsFolderWithoutATrailingSlash) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
+// Downloads and the API debugger as a user fills them, at the window's smallest size and at
+// 1024 x 700: links typed into Downloads and added (a file that arrives, one on a port where
+// nothing listens, a magnet link aria2 looks for) and a request answered with a status that has
+// no phrase of its own. Everything they show reads whole in English, in Chinese after a live
+// switch (nothing left in English), and in English again.
+TEST_F(RunningApplication, DownloadsAndTheApiDebuggerWithWhatTheyHoldReadWholeInBothLanguages) {
+    testing::DownloadTestServers files;
+    testing::ApiTestServers servers;
+    {
+        QFile report(files.htmlFolder() + QStringLiteral("/quarterly-report.pdf"));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write(QByteArray(64 * 1024, 'r'));
+    }
+    app_->language().setLanguage(AppLanguage::english);
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+
+    QWidget* downloads = showRunning(QStringLiteral("utility.downloads"));
+    ASSERT_NE(downloads, nullptr);
+    DownloadsModel* model = downloadsModel();
+    ASSERT_NE(model, nullptr);
+    const std::size_t had = model->items().size();
+    const QStringList links{files.url(QStringLiteral("nginx"), QStringLiteral("/quarterly-report.pdf")),
+                            QStringLiteral("http://127.0.0.1:9/notes.bin"),
+                            QStringLiteral("magnet:?xt=urn:btih:0123456789abcdef0123456789abcdef01234567")};
+    for (const QString& link : links) {
+        auto* field = downloads->findChild<QPlainTextEdit*>(QStringLiteral("downloadsLinkField"));
+        auto* add = downloads->findChild<QPushButton*>(QStringLiteral("downloadsAddLinks"));
+        ASSERT_TRUE(field != nullptr && add != nullptr);
+        ASSERT_TRUE(clickOn(field));
+        ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), link}));
+        ASSERT_TRUE(waitUntil([&] { return field->toPlainText() == link && add->isEnabled(); }))
+            << "the typed link did not arrive: " << field->toPlainText().toStdString();
+        ASSERT_TRUE(clickOn(add));
+        ASSERT_TRUE(waitUntil([&] { return field->toPlainText().isEmpty(); })) << "Add Links added nothing";
+    }
+    const auto statusOf = [&](const QString& source) -> std::optional<DownloadStatus> {
+        for (const DownloadItem& item : model->items()) {
+            if (item.source == source) {
+                return item.status;
+            }
+        }
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return model->items().size() >= had + 3 && statusOf(links[0]) == DownloadStatus::completed &&
+                   statusOf(links[1]) == DownloadStatus::failed;
+        },
+        kPatience))
+        << "the links did not end as expected";
+
+    QWidget* api = showRunning(QStringLiteral("utility.apiClient"));
+    ASSERT_NE(api, nullptr);
+    QAbstractButton* http = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        if ((http = shownChild<QAbstractButton>(api, QStringLiteral("apiEmptyNew_http")))) {
+            return true;
+        }
+        if (auto* close = shownChild<QAbstractButton>(api, QStringLiteral("apiTabClose"))) {
+            close->click();
+        }
+        return false;
+    })) << "the debugger's tabs do not close";
+    ASSERT_TRUE(clickOn(http));
+    QLineEdit* address = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] { return (address = shownChild<QLineEdit>(api, QStringLiteral("apiURLField"))); }, kPatience));
+    ASSERT_TRUE(clickOn(address));
+    ASSERT_TRUE(waitUntil([&] { return address->hasFocus(); }));
+    const QString asked = servers.url(QStringLiteral("http"), QStringLiteral("/status/599"));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), asked}));
+    ASSERT_TRUE(waitUntil([&] { return address->text() == asked; })) << address->text().toStdString();
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(
+        waitUntil([&] { return shownChild(api, QStringLiteral("apiHistorySummary")) != nullptr; }, kPatience))
+        << "the request was not answered";
+
+    for (const AppLanguage::Value language :
+         {AppLanguage::english, AppLanguage::simplifiedChinese, AppLanguage::english}) {
+        app_->language().setLanguage(language);
+        for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+            ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+            for (const QString& id :
+                 {QStringLiteral("utility.downloads"), QStringLiteral("utility.apiClient")}) {
+                QWidget* page = showRunning(id);
+                ASSERT_NE(page, nullptr);
+                settle();
+                const QString where =
+                    QStringLiteral("%1-%2-%3").arg(id, AppLanguage(language).rawValue()).arg(size.width());
+                SCOPED_TRACE(where.toStdString());
+                EXPECT_EQ(clippedWidgets(page).join(u", ").toStdString(), "");
+                EXPECT_EQ(testing::cutTexts(*page).join(u", ").toStdString(), "");
+                if (language == AppLanguage::simplifiedChinese) {
+                    EXPECT_EQ(untranslatedTexts(page).join(u" | ").toStdString(), "");
+                } else {
+                    EXPECT_EQ(chineseTexts(page).join(u" | ").toStdString(), "");
+                }
+                testing::keepScreenshot(onScreen(), QStringLiteral("filled-") + where);
+            }
+        }
+    }
+    // Left as they were found: the debugger without tabs, the downloads without these rows.
+    api = showRunning(QStringLiteral("utility.apiClient"));
+    ASSERT_TRUE(waitUntil([&] {
+        auto* close = shownChild<QAbstractButton>(api, QStringLiteral("apiTabClose"));
+        if (close != nullptr) {
+            close->click();
+        }
+        return close == nullptr && shownChild(api, QStringLiteral("apiEmptyNew_http")) != nullptr;
+    })) << "the debugger's tab does not close";
+    for (const DownloadItem& item : std::vector<DownloadItem>(model->items())) {
+        if (links.contains(item.source)) {
+            model->remove(item.id);
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
 // The file dialog shown now, or null.
 QFileDialog* shownFileDialog() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -4578,6 +4713,96 @@ TEST_F(RunningApplication, ReturnOnTheQuitQuestionKeepsEditing) {
     app_->language().setLanguage(AppLanguage::english);
 }
 
+// "Continue with Google" clicked through the X server while the desktop cannot open a browser
+// (its opener, xdg-open, ends with its failure status), at the window's smallest size and at
+// 1024 x 700, in English and after a live switch to Chinese: "Could not open your browser…"
+// comes whole below the form and nothing of the form moves on the screen as it comes, nor as
+// the next click takes it away and brings it back. Then "Sign in with email", clicked, shows
+// the address field.
+TEST_F(RunningApplication, TheSignInFormStaysWhereItIsClickedAsABrowserFailureIsSaid) {
+    QTemporaryDir opener;
+    ASSERT_TRUE(opener.isValid());
+    QFile failing(opener.filePath(QStringLiteral("xdg-open")));
+    ASSERT_TRUE(failing.open(QIODevice::WriteOnly));
+    failing.write("#!/bin/sh\nexit 4\n");
+    failing.close();
+    ASSERT_TRUE(failing.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(opener.path()) + ':' + path);
+    const auto restorePath = qScopeGuard([&path] { qputenv("PATH", path); });
+
+    runSync(AccountSession::shared().signOut());
+    AccountLoginView* login = signInScreenShown();
+    ASSERT_NE(login, nullptr) << "the sign-in screen does not show";
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const QString said =
+        QStringLiteral("Could not open your browser. Check your default browser and try again.");
+    for (const QSize size : {window_->minimumSize(), QSize(1024, 700)}) {
+        ASSERT_TRUE(testing::resizeShownWindow(*window_, size));
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            const QString where =
+                QStringLiteral("%1-%2").arg(AppLanguage(language).rawValue()).arg(size.width());
+            SCOPED_TRACE(where.toStdString());
+            settle();
+            auto* google = login->findChild<QPushButton*>(QStringLiteral("account-google"));
+            auto* error = login->findChild<QLabel*>(QStringLiteral("account-error"));
+            ASSERT_TRUE(google != nullptr && error != nullptr);
+            ASSERT_TRUE(waitUntil([&] { return google->isEnabled(); }, kPatience));
+            // Drawn as the window now stands, before the places are first read.
+            window_->repaint();
+            std::vector<QWidget*> form;
+            for (const char* name : {"account-logo", "account-subtitle", "account-apple", "account-google",
+                                     "account-email-toggle", "account-privacy", "account-terms"}) {
+                QWidget* control = login->findChild<QWidget*>(QString::fromLatin1(name));
+                ASSERT_NE(control, nullptr) << name;
+                form.push_back(control);
+            }
+            const testing::ControlPlaces places(form);
+            // A sentence already there goes as the next try begins: that try's own has come once
+            // it went and the sentence shows again.
+            int gone = 0;
+            QObject watching;
+            QObject::connect(&AccountSession::shared(), &AccountSession::messageChanged, &watching,
+                             [&gone] { gone += AccountSession::shared().message().has_value() ? 0 : 1; });
+            for (int click = 0; click < 2; ++click) {
+                const bool before = error->isVisible();
+                const int goneBefore = gone;
+                ASSERT_TRUE(clickOn(google));
+                ASSERT_TRUE(waitUntil(
+                    [&] {
+                        return (!before || gone > goneBefore) && !AccountSession::shared().busy() &&
+                               error->isVisible() && google->isEnabled();
+                    },
+                    kPatience))
+                    << "no sentence after click " << click + 1;
+            }
+            settle();
+            window_->repaint();
+            EXPECT_EQ(error->text(),
+                      localizedStringForLocale(said, QLocale(AppLanguage(language).rawValue())));
+            EXPECT_EQ(places.moves().toStdString(), "") << "the form moved on the screen";
+            EXPECT_EQ(wholeOrHidden(login, error).toStdString(), "");
+            EXPECT_GE(error->height(), error->heightForWidth(error->width())) << "the sentence is cut";
+            EXPECT_GT(error->mapTo(window_, QPoint()).y(),
+                      google->mapTo(window_, QPoint(0, google->height())).y())
+                << "the sentence is not below the form";
+            testing::keepScreenshot(onScreen(), QStringLiteral("sign-in-browser-failed-%1").arg(where));
+        }
+    }
+
+    QWidget* toggle = login->findChild<QWidget*>(QStringLiteral("account-email-toggle"));
+    ASSERT_TRUE(clickOn(toggle));
+    auto* field = login->findChild<QLineEdit*>(QStringLiteral("account-email"));
+    EXPECT_TRUE(waitUntil([&] { return field->isVisible() && field->isEnabled(); }, kPatience))
+        << "Sign in with email clicked shows no address field";
+    signIn();
+    ASSERT_TRUE(waitUntil(
+        [&] { return AccountSession::shared().isSignedIn() && window_->content() != nullptr; }, kPatience))
+        << AccountSession::shared().messageText().toStdString();
+    app_->language().setLanguage(AppLanguage::english);
+}
+
 // Signing out and in again by keyboard, as a user does it: the sign-out question answered with
 // Tab and Return, the sign-in screen with the keyboard on its first button (not the screen as a
 // whole), the address and the code the service sent typed key by key, and then the keyboard on
@@ -4640,14 +4865,8 @@ TEST_F(RunningApplication, SigningOutAndInByKeyboardLeavesTheKeyboardOnAShownFir
         ASSERT_TRUE(onSignOut()) << "Tab does not reach the question's Sign out" << in;
         ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
 
-        AccountLoginView* login = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                login = window_->findChild<AccountLoginView*>();
-                return !AccountSession::shared().isSignedIn() && login != nullptr && login->isVisible();
-            },
-            kPatience))
-            << "the sign-in screen does not show" << in;
+        AccountLoginView* login = signInScreenShown();
+        ASSERT_NE(login, nullptr) << "the sign-in screen does not show" << in;
         EXPECT_TRUE(settings == nullptr || waitUntil([&] { return settings == nullptr || !settings->isVisible(); }))
             << "the settings window stayed open after the sign-out";
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));

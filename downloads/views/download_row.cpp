@@ -5,6 +5,7 @@
 #include "downloads/views/download_kind_tile.h"
 #include "downloads/views/download_progress_text.h"
 #include "downloads/views/downloads_progress_bar.h"
+#include "foundation/controls/menu_arrow.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
@@ -161,7 +162,7 @@ void DownloadRow::rebuildButtons() {
     more->setAutoRaise(true);
     more->setFixedSize(30, 30);
     more->setPopupMode(QToolButton::InstantPopup);
-    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    dropMenuArrow(*more);
     auto* menu = new QMenu(more);
     // Filled as it opens, so it always offers what the entry allows now.
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {

@@ -270,8 +270,17 @@ void AccountLoginView::build() {
     area->addWidget(pages_);
     items->addWidget(signInArea_);
 
+    // The busy row and the failure's sentence share one slot below the form whose room is kept
+    // while neither shows: the column is centred on its whole height, so a line coming or going
+    // there would move every control above it, the one just clicked too.
+    messages_ = new QWidget(column);
+    messages_->setObjectName(QStringLiteral("account-messages"));
+    auto* messages = new QVBoxLayout(messages_);
+    messages->setContentsMargins(0, 0, 0, 0);
+    messages->setSpacing(items->spacing());
+
     // Outside the area that a running operation disables, so "Cancel" stays usable.
-    busyRow_ = new QWidget(column);
+    busyRow_ = new QWidget(messages_);
     auto* busy = new QHBoxLayout(busyRow_);
     busy->setContentsMargins(0, 0, 0, 0);
     busy->setSpacing(12);
@@ -289,12 +298,14 @@ void AccountLoginView::build() {
     connect(cancel_, &QPushButton::clicked, this, [this] { account_.cancelSignIn(); });
     busy->addWidget(cancel_);
     busy->addStretch(1);
-    items->addWidget(busyRow_);
+    messages->addWidget(busyRow_);
 
-    error_ = wrappedLabel(column);
+    error_ = wrappedLabel(messages_);
     error_->setObjectName(QStringLiteral("account-error"));
     error_->setStyleSheet(QStringLiteral("QLabel { color: #D70015; }"));
-    items->addWidget(error_);
+    messages->addWidget(error_);
+    messages->addStretch(1);
+    items->addWidget(messages_);
 
     auto* legal = new QHBoxLayout;
     legal->setSpacing(12);
@@ -333,6 +344,23 @@ void AccountLoginView::fitColumnPadding() {
     if (padding != margins.top() || padding != margins.bottom()) {
         items->setContentsMargins(margins.left(), padding, margins.right(), padding);
     }
+}
+
+// Room for two lines of the sentence in either script (a line with Chinese in it may be taller),
+// or for the busy row with "Cancel" if that is taller. Only a longer sentence takes more.
+void AccountLoginView::reserveMessageRoom() {
+    const QString twoLines = QStringLiteral("Ag\u6C49\nAg\u6C49");
+    const int sentence =
+        error_->fontMetrics()
+            .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignCenter | Qt::TextWordWrap, twoLines)
+            .height();
+    // Measured as the row's layout will measure them, with their style sheets.
+    int busy = 0;
+    for (QWidget* part : {static_cast<QWidget*>(busyText_), static_cast<QWidget*>(cancel_)}) {
+        part->ensurePolished();
+        busy = std::max(busy, part->sizeHint().expandedTo(part->minimumSizeHint()).height());
+    }
+    messages_->setMinimumHeight(std::max(sentence, busy));
 }
 
 QWidget* AccountLoginView::buildReauthentication() {
@@ -537,6 +565,7 @@ void AccountLoginView::retranslate() {
     cancel_->setText(Localizer::tr("Cancel"));
     privacy_->setText(Localizer::tr("Privacy Policy"));
     terms_->setText(Localizer::tr("Terms of Service"));
+    reserveMessageRoom();
     refresh();
 }
 
@@ -562,6 +591,9 @@ void AccountLoginView::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange && subtitle_ != nullptr) {
         applySecondaryColor();
     }
+    if (event->type() == QEvent::FontChange && messages_ != nullptr) {
+        reserveMessageRoom();
+    }
 }
 
 void AccountLoginView::applySecondaryColor() {
@@ -585,7 +617,6 @@ void AccountLoginView::refresh() {
         focusTakenByBusy_ = focused != nullptr && signInArea_->isAncestorOf(focused);
     }
     signInArea_->setEnabled(!busy);
-    busyRow_->setVisible(busy);
     cancel_->setVisible(busy && account_.canCancelSignIn());
 
     const bool showDeletion =
@@ -598,8 +629,18 @@ void AccountLoginView::refresh() {
     const std::optional<QString>& message = account_.message();
     const bool storeExplained = shown == Content::Recovery &&
                                 message == AccountAPIError::sentence(QStringLiteral("storage_unavailable"));
-    error_->setVisible(message.has_value() && !storeExplained);
     error_->setText(message ? localizedStringForAppLanguage(*message) : QString());
+    // The busy row and the sentence take turns in their room: while work runs its row stands
+    // there, and a sentence waits for the work to end (a new try drops the last one as it starts,
+    // a failure sets its own as it ends). The one going hides before the other shows, so no
+    // layout ever holds both and pushes the form up.
+    if (busy) {
+        error_->hide();
+        busyRow_->show();
+    } else {
+        busyRow_->hide();
+        error_->setVisible(message.has_value() && !storeExplained);
+    }
 
     QWidget* shownPage = emptyPage_;
     switch (shown) {
@@ -676,6 +717,14 @@ void AccountLoginView::refresh() {
     placeTurnstile();
     refreshForm();
     refreshResend();
+    // Laid out at once, from the page up, rather than at the posted requests: until then the
+    // controls keep the places of the moment the new page showed beside the old one, and
+    // whatever reads where a control is (a click aimed at it, an assistive tool) meets a place
+    // it is not drawn at.
+    fitColumnPadding();
+    for (QWidget* level : {pages_, signInArea_, column_}) {
+        level->layout()->activate();
+    }
 }
 
 void AccountLoginView::refreshForm() {

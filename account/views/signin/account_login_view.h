@@ -85,6 +85,7 @@ protected:
 private:
     void build();
     void fitColumnPadding();
+    void reserveMessageRoom();
     QWidget* buildChoice();
     QWidget* buildEmailForm();
     QWidget* buildCodeEntry();
@@ -169,6 +170,8 @@ private:
     QVBoxLayout* codeTurnstileSlot_ = nullptr;
     QPushButton* resend_ = nullptr;
     QPushButton* anotherEmail_ = nullptr;
+    // The busy row and the error line, in room kept for them while neither shows.
+    QWidget* messages_ = nullptr;
     QWidget* busyRow_ = nullptr;
     QLabel* busyText_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -10,6 +10,7 @@
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "platform/browser/browser_opener.h"
+#include "testing/support/control_places.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/refused_port.h"
 #include "testing/support/test_languages.h"
@@ -561,7 +562,9 @@ TEST_F(AccountLoginViewTest, WithoutAConnectionTheVerificationSaysSoInItsPlace) 
 // Sign in with Google when the browser gives up as it starts (a real program ending with the
 // desktop opener's failure status, as xdg-open does when chromium will not run as root): the
 // screen says so and what to do, in the app's language, and gives the sign-in back at once,
-// rather than "Signing in…" until the attempt's time-out.
+// rather than "Signing in…" until the attempt's time-out. In a window of the main window's
+// smallest size nothing of the form moves as the sentence comes, nor as a second try takes it
+// away and brings it back: the sentence is whole, below the form and in view.
 TEST_F(AccountLoginViewTest, ABrowserThatCannotStartIsSaidAndTheSignInIsGivenBack) {
     DesktopBrowserOpener failing(QStringLiteral("sh"),
                                  {QStringLiteral("-c"), QStringLiteral("exit 4"), QStringLiteral("browser")});
@@ -572,23 +575,45 @@ TEST_F(AccountLoginViewTest, ABrowserThatCannotStartIsSaidAndTheSignInIsGivenBac
     for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         languages.use(shown);
         SCOPED_TRACE(AppLanguage(shown).rawValue().toStdString());
-        AccountLoginView view(*session_);
+        // A session of its own, with no sentence left from the last language's attempt.
+        Computer computer;
+        const std::unique_ptr<AccountSession> session = start(computer, &browser_);
+        AccountLoginView view(*session);
+        view.resize(880, 620);
         view.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
         auto* google = find<QPushButton>(view, "account-google");
         auto* busy = find<QWidget>(view, "account-busy");
         auto* error = find<QLabel>(view, "account-error");
-        google->click();
-        ASSERT_TRUE(waitUntil([&] { return !session_->busy() && session_->message().has_value(); },
-                              std::chrono::seconds(30)))
-            << "still signing in";
-        EXPECT_EQ(
-            error->text(),
-            localizedStringForLocale(
-                QStringLiteral("Could not open your browser. Check your default browser and try again."),
-                QLocale(AppLanguage(shown).rawValue())));
-        EXPECT_TRUE(error->isVisible());
-        EXPECT_FALSE(busy->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ASSERT_FALSE(error->isVisible());
+        std::vector<QWidget*> form{
+            find<QWidget>(view, "account-logo"),         find<QWidget>(view, "account-subtitle"),
+            find<QWidget>(view, "account-apple"),        google,
+            find<QWidget>(view, "account-email-toggle"), find<QWidget>(view, "account-privacy")};
+        const testing::ControlPlaces places(form);
+        const QString sentence = localizedStringForLocale(
+            QStringLiteral("Could not open your browser. Check your default browser and try again."),
+            QLocale(AppLanguage(shown).rawValue()));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            QTest::mouseClick(google, Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return !session->busy() && session->message().has_value(); },
+                                  std::chrono::seconds(30)))
+                << "still signing in";
+            EXPECT_EQ(error->text(), sentence);
+            EXPECT_TRUE(waitUntil([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                return error->isVisible() && !busy->isVisible();
+            }));
+        }
+        EXPECT_EQ(places.moves().toStdString(), "") << "the form moved as the sentence came or went";
+        const QPoint errorAt = error->mapTo(&view, QPoint(0, 0));
+        EXPECT_GT(errorAt.y(), google->mapTo(&view, QPoint(0, google->height())).y())
+            << "the sentence is above the form";
+        EXPECT_TRUE(view.rect().contains(QRect(errorAt, error->size()))) << "the sentence is out of view";
+        EXPECT_GE(error->height(), error->heightForWidth(error->width())) << "the sentence is cut";
+        testing::keepScreenshot(view.grab().toImage(),
+                                QStringLiteral("sign-in-browser-failed-") + AppLanguage(shown).rawValue());
         EXPECT_TRUE(google->isEnabled()) << "the sign-in is not given back";
         EXPECT_TRUE(find<QPushButton>(view, "account-apple")->isEnabled());
         EXPECT_FALSE(browser_.isWaiting());
