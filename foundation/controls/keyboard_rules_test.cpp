@@ -71,6 +71,7 @@ TEST(KeyboardRules, RunInTheirStatedOrderNotTheOrderTheyWereMade) {
 // stand, and neither is called again.
 TEST(KeyboardRules, ARuleLeavingOrDeletedOnTheWayIsNotCalledAgain) {
     Seen seen;
+    seen.send();  // rules destroyed before are gone by the first event after
     QObject leaving;
     QObject deleting;
     auto deleted = std::make_unique<QObject>();
@@ -82,7 +83,7 @@ TEST(KeyboardRules, ARuleLeavingOrDeletedOnTheWayIsNotCalledAgain) {
         }
         return false;
     });
-    seen.join(Rule::scrollAreaTabStops, &deleting, "deleting", [&] {
+    seen.join(Rule::pageOwn, &deleting, "deleting", [&] {
         deleted.reset();
         return false;
     });
