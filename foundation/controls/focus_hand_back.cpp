@@ -39,7 +39,6 @@ constexpr int kTurnedOffLooks = 60;
 // How many looks a keyboard passed over a stack's interim page waits for a page with a control
 // (a recording being saved shows its progress card meanwhile).
 constexpr int kInterimPageLooks = 200;
-// How many keys typed while nothing has the keyboard are kept for the control that takes it.
 
 // Scrolls `area` to `value`, now or, for an area whose content is still being laid out, as soon
 // as it is long enough.
