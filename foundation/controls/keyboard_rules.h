@@ -29,7 +29,9 @@ public:
         currentTabWithKeyboard,   // CurrentTabWithKeyboard
         currentItemWithKeyboard,  // CurrentItemWithKeyboard
         scrollAreaTabStops,       // ScrollAreaTabStops
-        menuOpenedByPointer,      // the keeper's MenuOpenedByPointer
+        // The keeper's MenuOpenedByPointer, before its KeysToAClosedWindow: a key that reaches a
+        // menu just closed goes on at once, in its place among the next, instead of being held.
+        menuOpenedByPointer,
         keysToAClosedWindow,      // the keeper's KeysToAClosedWindow
         keeper,                   // WindowFocusHandBack: its hand-backs and held keys
         focusRing,                // FocusRing
