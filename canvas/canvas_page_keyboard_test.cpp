@@ -22,7 +22,6 @@ using namespace office_test;
 class PageInWindow {
 public:
     explicit PageInWindow(CanvasToolKind kind) : page(kind) {
-        qApp->installEventFilter(&keeper);
         auto* layout = new QVBoxLayout(&window);
         layout->addWidget(&outside);
         layout->addWidget(page.host.webView());
@@ -242,7 +241,6 @@ TEST(ToolPageKeyboard, CtrlTabInADocumentLeavesItTheDocumentsAndTheWordsAfterItL
         SCOPED_TRACE(tool.name);
         PageInWindow shown(tool.kind);
         EditorFocusEscape escape;
-        qApp->installEventFilter(&escape);
         tool.work(shown);
         for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier),
                                                       Qt::ControlModifier | Qt::ShiftModifier}) {

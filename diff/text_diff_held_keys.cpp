@@ -16,7 +16,8 @@ bool TextDiffHeldKeys::take(QEvent* event) {
     if (!holding_ && kept_.empty()) {
         return false;
     }
-    kept_.emplace_back(event->clone());
+    // A release is given with its press.
+    kept_.hold(*event);
     event->accept();
     return true;
 }
@@ -36,10 +37,8 @@ void TextDiffHeldKeys::deliverNext() {
     if (holding_ || kept_.empty() || !target_) {
         return;
     }
-    const std::unique_ptr<QEvent> event = std::move(kept_.front());
-    kept_.pop_front();
     delivering_ = true;
-    QCoreApplication::sendEvent(target_, event.get());
+    kept_.giveFirstTo(target_);
     delivering_ = false;
     release();
 }

@@ -1,20 +1,19 @@
 #pragma once
 
+#include "foundation/controls/held_keys.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-
-#include <deque>
-#include <memory>
 
 class QEvent;
 
 namespace brimvale {
 
 // Keys typed into an editor while it cannot take them yet (its document still filling), kept in
-// the order typed and given to it afterwards, one per turn of the event loop: a key in an editor
-// holding a large text costs a pass over the whole text. Keys typed while kept ones wait go behind
-// them.
+// the order typed (as HeldKeys keeps them) and given to it afterwards, one per turn of the event
+// loop: a key in an editor holding a large text costs a pass over the whole text. Keys typed while
+// kept ones wait go behind them.
 class TextDiffHeldKeys : public QObject {
     Q_OBJECT
 
@@ -35,7 +34,7 @@ private:
     void deliverNext();
 
     QPointer<QWidget> target_;
-    std::deque<std::unique_ptr<QEvent>> kept_;
+    HeldKeys kept_;
     bool holding_ = false;
     bool delivering_ = false;
     bool scheduled_ = false;

@@ -88,18 +88,18 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
                              std::unique_ptr<ColorSchemeSource> desktopColorScheme, Options options,
                              QObject* parent)
     : QObject(parent), pdfEditors_(services.pdfEditors), options_(options) {
-    // Ctrl+Tab leaves a text editor, whose Tab is a character.
     if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installEventFilter(new EditorFocusEscape(this));
+        // The window's keyboard rules: each takes its place in KeyboardRules' order as it is made.
+        new CurrentTabWithKeyboard(this);   // a tab bar's current tab focused only while it has it
+        new CurrentItemWithKeyboard(this);  // a list's current item only while it has the keyboard
+        new ScrollAreaTabStops(this);       // a scrolling area with controls is no stop of its own
+        new WindowFocusHandBack(this);      // a closed dialog gives the keyboard back
+        new FocusRing(this);
+        new ReturnPressesButtons(this);  // Return presses a page's focused button
+        new EditorFocusEscape(this);     // Ctrl+Tab leaves a text editor, whose Tab is a character
         // A paste of a clipboard nobody owns ends the process in Qt's editors: it does nothing.
-        QCoreApplication::instance()->installEventFilter(new PasteOfAnEmptyClipboard(this));
-        new ReturnPressesButtons(this);     // installs itself: Return presses a page's focused button
-        new FocusRing(this);                // installs itself
-        new WorkAreaFit(this);              // so does this: every sheet over its window, within the work area
-        new WindowFocusHandBack(this);      // and this: a closed dialog gives the keyboard back
-        new ScrollAreaTabStops(this);       // and this: a scrolling area with controls is no stop of its own
-        new CurrentItemWithKeyboard(this);  // and this: a list's current item only while it has the keyboard
-        new CurrentTabWithKeyboard(this);   // and this: a tab bar's current tab focused only while it has it
+        new PasteOfAnEmptyClipboard(this);
+        new WorkAreaFit(this);  // installs itself: every sheet over its window, within the work area
         new FileDialogLanguage(
             this);  // and this: file dialogs list sizes, kinds and dates in the app language
         new FileDialogCompleter(this);  // and this: a file dialog's completer list closes with it

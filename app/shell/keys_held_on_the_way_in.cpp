@@ -1,6 +1,7 @@
 #include "app/shell/keys_held_on_the_way_in.h"
 
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/keyboard_rules.h"
 #include "foundation/controls/typed_by_the_user.h"
 
 #include <QApplication>
@@ -9,9 +10,6 @@
 
 namespace brimvale {
 namespace {
-
-// At most this many keys wait: a word or two typed in the moment the page takes to show.
-constexpr std::size_t kMostKeys = 256;
 
 bool inTypingSurface(const QWidget* widget) {
     for (const QWidget* up = widget; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
@@ -106,13 +104,7 @@ bool KeysHeldOnTheWayIn::take(QEvent* event) {
     if (event->type() == QEvent::KeyRelease && keys_.empty()) {
         return false;
     }
-    // Shift and the like alone type nothing; they come with the key they change.
-    const int code = key->key();
-    const bool modifier = code == Qt::Key_Shift || code == Qt::Key_Control || code == Qt::Key_Alt ||
-                          code == Qt::Key_Meta || code == Qt::Key_AltGr;
-    if (event->type() == QEvent::KeyPress && !modifier && keys_.size() < kMostKeys) {
-        keys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
-    }
+    keys_.hold(*key);
     return true;  // a release is sent with its press
 }
 
@@ -128,8 +120,8 @@ void KeysHeldOnTheWayIn::keyboardWentTo(QWidget* now) {
     // still tells of this move, the control it leaves would be announced after the one it reaches.
     arrived_ = true;
     watched_->removeEventFilter(this);
-    watched_ = qApp;
-    qApp->installEventFilter(this);
+    watched_ = nullptr;
+    KeyboardRules::join(KeyboardRules::Rule::keysOnTheWayIn, this);
     QMetaObject::invokeMethod(
         this,
         [this, turn = turn_, to = QPointer<QWidget>(now)] {
@@ -141,31 +133,18 @@ void KeysHeldOnTheWayIn::keyboardWentTo(QWidget* now) {
 }
 
 void KeysHeldOnTheWayIn::deliver(QWidget* to) {
-    std::vector<std::unique_ptr<QKeyEvent>> keys = std::move(keys_);
-    const QPointer<QWidget> window = window_;
+    HeldKeys keys = std::move(keys_);
+    QWidget* window = window_;
     stop();
-    QPointer<QWidget> last = to;
-    for (const std::unique_ptr<QKeyEvent>& press : keys) {
-        // Each where the keyboard is as it comes: after a Tab, the control it moved to.
-        if (window != nullptr && window->focusWidget() != nullptr) {
-            last = window->focusWidget();
-        }
-        if (last == nullptr) {
-            return;
-        }
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, press->key(), press->modifiers(), press->nativeScanCode(),
-                            press->nativeVirtualKey(), press->nativeModifiers(), press->text(),
-                            press->isAutoRepeat());
-            QApplication::sendEvent(last, &event);
-        }
-    }
+    // Each where the keyboard is as it comes: after a Tab, the control it moved to.
+    keys.giveFrom(to, window);
 }
 
 void KeysHeldOnTheWayIn::stop() {
     if (watched_ != nullptr) {
         watched_->removeEventFilter(this);
     }
+    KeyboardRules::leave(this);
     watched_ = nullptr;
     window_ = nullptr;
     entry_ = nullptr;

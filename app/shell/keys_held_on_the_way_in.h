@@ -1,10 +1,9 @@
 #pragma once
 
+#include "foundation/controls/held_keys.h"
+
 #include <QObject>
 #include <QPointer>
-
-#include <memory>
-#include <vector>
 
 class QKeyEvent;
 class QWidget;
@@ -43,13 +42,13 @@ private:
 
     QPointer<QWidget> window_;
     QPointer<QWidget> entry_;
-    // What the filter is installed on: the entry or the window, then the application while the
-    // keys wait to be given.
+    // What the filter is installed on, the entry or the window, until the keyboard reaches its
+    // place; then the keys wait to be given as the first of the window's keyboard rules.
     QPointer<QObject> watched_;
     // The keyboard reached its place and the keys wait for the move to be over.
     bool arrived_ = false;
     quint64 turn_ = 0;
-    std::vector<std::unique_ptr<QKeyEvent>> keys_;
+    HeldKeys keys_;
     QMetaObject::Connection focus_;
 };
 

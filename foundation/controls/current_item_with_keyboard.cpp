@@ -1,5 +1,7 @@
 #include "foundation/controls/current_item_with_keyboard.h"
 
+#include "foundation/controls/keyboard_rules.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,21 +25,17 @@ bool inAPage(const QWidget* view) {
 }  // namespace
 
 CurrentItemWithKeyboard::CurrentItemWithKeyboard(QObject* parent) : QObject(parent) {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
+    KeyboardRules::join(KeyboardRules::Rule::currentItemWithKeyboard, this);
 }
 
 bool CurrentItemWithKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) {
         return QObject::eventFilter(watched, event);
     }
-    // Told by address before any call on the object: focus also reaches the web views' scene
-    // items, whose classes carry no type information for a cast or the sanitizer's checks.
+    // Told by address before any call on the object (KeyboardRules::focusedWidgetReached).
     QWidget* widget = nullptr;
     if (event->type() == QEvent::FocusIn) {
-        QWidget* now = QApplication::focusWidget();
-        if (now != nullptr && static_cast<QObject*>(now) == watched) {
+        if (QWidget* now = KeyboardRules::focusedWidgetReached(watched); now != nullptr) {
             widget = now;
             focused_ = now;
         }

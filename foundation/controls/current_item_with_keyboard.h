@@ -10,8 +10,8 @@ namespace brimvale {
 
 // A list's or a tree's current item is where the keyboard is in it, and assistive tools read it
 // as focused: Qt keeps it current, and so read as focused, while the keyboard is elsewhere (a
-// terminal's project list while the keys go to the shell) and after its page was left. Installed
-// on the application, this keeps an item view's current item only while the view has the
+// terminal's project list while the keys go to the shell) and after its page was left. One of the
+// window's keyboard rules, this keeps an item view's current item only while the view has the
 // keyboard: as it loses it, the item stops being current (its selection stays), and as it gets
 // it again, the same item is current again, or the selected one when the view has not had the
 // keyboard before (Qt would start on the first). A menu opened over the view keeps its item, and

@@ -1,5 +1,7 @@
 #include "foundation/controls/current_tab_with_keyboard.h"
 
+#include "foundation/controls/keyboard_rules.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -175,20 +177,14 @@ CurrentTabWithKeyboard::CurrentTabWithKeyboard(QObject* parent) : QObject(parent
         return true;
     }();
     (void)installed;
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
+    KeyboardRules::join(KeyboardRules::Rule::currentTabWithKeyboard, this);
 }
 
 bool CurrentTabWithKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::FocusIn || !QAccessible::isActive()) {
         return QObject::eventFilter(watched, event);
     }
-    // Told by address before any call on the object (see the factory).
-    QWidget* focused = QApplication::focusWidget();
-    auto* bar = focused != nullptr && static_cast<QObject*>(focused) == watched
-                    ? qobject_cast<QTabBar*>(focused)
-                    : nullptr;
+    auto* bar = qobject_cast<QTabBar*>(KeyboardRules::focusedWidgetReached(watched));
     if (bar == nullptr) {
         return QObject::eventFilter(watched, event);
     }

@@ -7,7 +7,7 @@ namespace brimvale {
 // A tab bar's current tab is where the keyboard is in the bar, and assistive tools read it as
 // focused: Qt's own reading of a tab bar marks the current tab focused whether the bar has the
 // keyboard or not (Git's Changes, History and Files while the keys go to the commit message).
-// Installed on the application, this reads every tab bar as a list of page tabs, each with its
+// One of the window's keyboard rules, this reads every tab bar as a list of page tabs, each with its
 // name, its place, its selected state and a press action that opens it, and the current tab as
 // focused only while the bar has the keyboard. As the bar takes the keyboard, assistive tools are
 // told of the current tab after the bar, as Qt tells them of a list's current item. Main thread.

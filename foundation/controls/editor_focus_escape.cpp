@@ -1,5 +1,7 @@
 #include "foundation/controls/editor_focus_escape.h"
 
+#include "foundation/controls/keyboard_rules.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -10,14 +12,9 @@ namespace {
 
 constexpr const char* kLeftWithCtrlTab = "brimvaleLeftWithCtrlTab";
 
-// The editor that has the key, whether the event reaches it or its viewport. Told by address
-// before any call on the object: keys also reach the web views' scene items, whose classes carry
-// no type information for a cast or the sanitizer's checks.
+// The editor that has the key, whether the event reaches it or its viewport.
 QWidget* editorOf(QObject* watched) {
-    QWidget* widget = QApplication::focusWidget();
-    if (widget == nullptr || static_cast<QObject*>(widget) != watched) {
-        return nullptr;
-    }
+    QWidget* widget = KeyboardRules::focusedWidgetReached(watched);
     for (int depth = 0; widget != nullptr && depth < 2; ++depth, widget = widget->parentWidget()) {
         if (qobject_cast<QPlainTextEdit*>(widget) != nullptr || qobject_cast<QTextEdit*>(widget) != nullptr ||
             widget->property(kLeftWithCtrlTab).toBool()) {
@@ -33,7 +30,9 @@ void letCtrlTabLeave(QWidget& control) {
     control.setProperty(kLeftWithCtrlTab, true);
 }
 
-EditorFocusEscape::EditorFocusEscape(QObject* parent) : QObject(parent) {}
+EditorFocusEscape::EditorFocusEscape(QObject* parent) : QObject(parent) {
+    KeyboardRules::join(KeyboardRules::Rule::editorFocusEscape, this);
+}
 
 bool EditorFocusEscape::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) {

@@ -10,8 +10,8 @@ namespace brimvale {
 // reads every key), so that Ctrl+Tab and Ctrl+Shift+Tab leave it too.
 void letCtrlTabLeave(QWidget& control);
 
-// Multi-line editors take Tab as text, so from the keyboard their focus has no way out. Installed
-// on the application, this lets Ctrl+Tab and Ctrl+Shift+Tab move the focus on from any text
+// Multi-line editors take Tab as text, so from the keyboard their focus has no way out. One of the
+// window's keyboard rules, this lets Ctrl+Tab and Ctrl+Shift+Tab move the focus on from any text
 // editor, as desktop applications do, and from a control marked with letCtrlTabLeave; inside the
 // editor Tab stays a character.
 class EditorFocusEscape : public QObject {

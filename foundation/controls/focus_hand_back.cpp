@@ -1,6 +1,8 @@
 #include "foundation/controls/focus_hand_back.h"
 
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/held_keys.h"
+#include "foundation/controls/keyboard_rules.h"
 #include "foundation/controls/keys_to_a_closed_window.h"
 #include "foundation/controls/typed_by_the_user.h"
 #include "foundation/controls/unannounced_focus.h"
@@ -37,8 +39,6 @@ constexpr int kTurnedOffLooks = 60;
 // How many looks a keyboard passed over a stack's interim page waits for a page with a control
 // (a recording being saved shows its progress card meanwhile).
 constexpr int kInterimPageLooks = 200;
-// How many keys typed while nothing has the keyboard are kept for the control that takes it.
-constexpr std::size_t kMostHeldKeys = 256;
 
 // Scrolls `area` to `value`, now or, for an area whose content is still being laid out, as soon
 // as it is long enough.
@@ -160,30 +160,6 @@ QWidget* emptiedFieldNear(const QWidget* control, const std::vector<QPointer<QWi
         }
     }
     return nullptr;
-}
-
-HeldKey heldKeyOf(const QKeyEvent& key) {
-    return HeldKey{.key = key.key(),
-                   .modifiers = key.modifiers(),
-                   .scanCode = key.nativeScanCode(),
-                   .virtualKey = key.nativeVirtualKey(),
-                   .nativeModifiers = key.nativeModifiers(),
-                   .text = key.text(),
-                   .autoRepeat = key.isAutoRepeat()};
-}
-
-// A key of the user's given to the control that has the keyboard now, as it was typed.
-void deliverKey(QWidget* to, const HeldKey& key) {
-    // The press may take the control away (Return on a dialog's button): its release goes nowhere.
-    const QPointer<QWidget> target(to);
-    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-        if (target == nullptr) {
-            return;
-        }
-        QKeyEvent event(type, key.key, key.modifiers, key.scanCode, key.virtualKey, key.nativeModifiers,
-                        key.text, key.autoRepeat);
-        QApplication::sendEvent(target, &event);
-    }
 }
 
 // Shift, Control, Alt and the like: pressed alone they type nothing and choose nothing.
@@ -485,7 +461,12 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent)
     if (QCoreApplication::instance() == nullptr) {
         return;
     }
-    QCoreApplication::instance()->installEventFilter(this);
+    KeyboardRules::join(KeyboardRules::Rule::menuOpenedByPointer, this,
+                        [this](QObject* watched, QEvent* event) { return menus_.filter(watched, event); });
+    KeyboardRules::join(
+        KeyboardRules::Rule::keysToAClosedWindow, this,
+        [this](QObject* watched, QEvent* event) { return strayKeys_->filter(watched, event); });
+    KeyboardRules::join(KeyboardRules::Rule::keeper, this);
     // Where the keyboard last was in each window. A control turned off while it has the keyboard
     // (a card while its capture runs) keeps that place: Qt passes the keyboard on from it to the
     // next control, and on again as that one turns off, until nothing in the window has it.
@@ -718,7 +699,7 @@ bool WindowFocusHandBack::keyWhileNowhere(QWidget* window, const QKeyEvent* key)
             restore(last->second, Kind::leftNowhere);
         }
         if (QWidget* now = window->focusWidget()) {
-            deliverKey(now, heldKeyOf(*key));
+            HeldKeys::giveKey(now, *key);
             return true;
         }
         found = waiting_.find(window);
@@ -737,16 +718,14 @@ bool WindowFocusHandBack::keyWhileNowhere(QWidget* window, const QKeyEvent* key)
     if (target == nullptr || workRunning || interimStacks_.contains(window)) {
         // Waits with the place: the work's end (or the page the stack shows) puts the keyboard
         // where the keys go.
-        if (waiting.keys.size() < kMostHeldKeys) {
-            waiting.keys.push_back(heldKeyOf(*key));
-        }
+        waiting.keys.hold(*key);
         return true;
     }
-    std::vector<HeldKey> keys = std::move(waiting.keys);
-    keys.push_back(heldKeyOf(*key));
+    HeldKeys keys = std::move(waiting.keys);
+    keys.hold(*key);
     waiting_.erase(found);
     target->setFocus(Qt::OtherFocusReason);
-    deliverHeldKeys(window, keys);
+    keys.giveIn(window);
     return true;
 }
 
@@ -760,17 +739,6 @@ QWidget* WindowFocusHandBack::destination(const FocusHandBack& place) const {
         }
     }
     return place.nearest();
-}
-
-void WindowFocusHandBack::deliverHeldKeys(QWidget* window, const std::vector<HeldKey>& keys) {
-    for (const HeldKey& key : keys) {
-        // Each to where the keyboard is as it comes: one key may move it (Return in a field).
-        QWidget* to = window != nullptr ? window->focusWidget() : nullptr;
-        if (to == nullptr) {
-            return;
-        }
-        deliverKey(to, key);
-    }
 }
 
 void WindowFocusHandBack::restore(const FocusHandBack& place, Kind kind) {
@@ -821,10 +789,10 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
     if (stack != nullptr) {
         QWidget* now = place.window()->focusWidget();
         if (now != nullptr && now->isVisible() && now->isEnabled()) {
-            const std::vector<HeldKey> keys = std::move(waiting.keys);
+            HeldKeys keys = std::move(waiting.keys);
             interimStacks_.erase(windowObject);
             waiting_.erase(found);
-            deliverHeldKeys(place.window(), keys);
+            keys.giveIn(place.window());
             return;
         }
         auto* pages = pagesOf(stack);
@@ -832,11 +800,11 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
         QWidget* target = shown != nullptr && takesKeyboard(shown->focusWidget()) ? shown->focusWidget()
                                                                                   : firstControlIn(shown);
         if (target != nullptr) {
-            const std::vector<HeldKey> keys = std::move(waiting.keys);
+            HeldKeys keys = std::move(waiting.keys);
             interimStacks_.erase(windowObject);
             waiting_.erase(found);
             target->setFocus(Qt::OtherFocusReason);
-            deliverHeldKeys(place.window(), keys);
+            keys.giveIn(place.window());
             return;
         }
     } else if (keyboardOnItsWay(place.window())) {
@@ -851,9 +819,9 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
                                ? now != nullptr && now->isVisible() && now->isEnabled()
                                : false;
         if (given) {
-            const std::vector<HeldKey> keys = std::move(waiting.keys);
+            HeldKeys keys = std::move(waiting.keys);
             waiting_.erase(found);
-            deliverHeldKeys(place.window(), keys);
+            keys.giveIn(place.window());
             return;
         }
         // A stack showing no control yet (a progress card) is waited for as long as a stack's
@@ -862,7 +830,7 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
             waiting.ticks < kInterimPageLooks && inStackShowingNoControl(control) ? nullptr : destination(place);
         if (target != nullptr && !forWorkRunning(control, target)) {
             const bool promptly = waiting.ticks == 0;
-            const std::vector<HeldKey> keys = std::move(waiting.keys);
+            HeldKeys keys = std::move(waiting.keys);
             waiting_.erase(found);
             if (place.window()->focusWidget() != target) {
                 // The scroll positions too while they are the ones left; later the user may have
@@ -873,7 +841,7 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
                     target->setFocus(Qt::OtherFocusReason);
                 }
             }
-            deliverHeldKeys(place.window(), keys);
+            keys.giveIn(place.window());
             return;
         }
         // Nothing around it takes the keyboard yet.
@@ -914,9 +882,6 @@ bool WindowFocusHandBack::intoDocument(QObject* watched, QWidget* focused, const
 
 bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (menus_.filter(watched, event) || strayKeys_->filter(watched, event)) {
-        return true;
-    }
     switch (type) {
         case QEvent::KeyPress:
             if (typedByTheUser(watched, event) && watched->isWidgetType() &&

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/controls/held_keys.h"
 #include "foundation/controls/menu_opened_by_pointer.h"
 
 #include <QObject>
@@ -120,18 +121,7 @@ private:
 // meanwhile would land there. Main thread.
 void replaceKeepingKeyboard(QWidget* old, QWidget* replacement);
 
-// A key the user typed while nothing had the keyboard, kept until a control takes it.
-struct HeldKey {
-    int key = 0;
-    Qt::KeyboardModifiers modifiers;
-    quint32 scanCode = 0;
-    quint32 virtualKey = 0;
-    quint32 nativeModifiers = 0;
-    QString text;
-    bool autoRepeat = false;
-};
-
-// Installed on the application: when a dialog closes (a sheet, a question, a file dialog), the
+// One of the window's keyboard rules: when a dialog closes (a sheet, a question, a file dialog), the
 // keyboard goes back where it was in the window the dialog was opened over if it was lost there
 // meanwhile (the control that opened it made anew, gone or turned off), and that window's page
 // keeps its scroll positions; Qt alone gives it to the window's first control then, the sidebar's
@@ -173,7 +163,7 @@ private:
         quint64 enabledLastSeen = 0;
         int quietTicks = 0;
         // Typed meanwhile, in order, for the control that takes the keyboard.
-        std::vector<HeldKey> keys;
+        HeldKeys keys;
     };
 
     void forget(QObject* window);
@@ -199,8 +189,6 @@ private:
     // field near it that its work emptied; else the nearest control that stands. Null when
     // nothing stands yet.
     QWidget* destination(const FocusHandBack& place) const;
-    // Gives what was typed during a wait to the control that has the keyboard in `window` now.
-    static void deliverHeldKeys(QWidget* window, const std::vector<HeldKey>& keys);
     // A stack's page switch that hands the keyboard to a widget no Tab reaches (the incoming page
     // itself when it has no control yet, a progress card): the keyboard is nowhere instead, and
     // goes to the page the stack shows once that has a control. True when it was taken away.

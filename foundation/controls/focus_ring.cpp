@@ -1,5 +1,7 @@
 #include "foundation/controls/focus_ring.h"
 
+#include "foundation/controls/keyboard_rules.h"
+
 #include "foundation/controls/tolm_button_style.h"
 
 #include <QApplication>
@@ -337,8 +339,8 @@ QColor FocusRing::color(const QPalette& palette) {
 }
 
 FocusRing::FocusRing(QObject* parent) : QObject(parent) {
+    KeyboardRules::join(KeyboardRules::Rule::focusRing, this);
     if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installEventFilter(this);
         // After the focus-in events of the change, so these read the window it came from.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
             if (now != nullptr) {

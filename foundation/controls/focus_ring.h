@@ -15,9 +15,9 @@ namespace brimvale {
 // the focus came from the keyboard (Tab, an access key) and goes with a click; it lies inside the
 // control's bounds, so no parent cuts it, and follows the control as it moves or scrolls.
 //
-// It watches the application's events from the moment it is made. A control that draws a ring of
-// its own (the sidebar's rows) sets the property kOwnRingProperty to true, is left alone, and
-// draws its ring only while keyboardInUse() says so.
+// One of the window's keyboard rules, it sees the application's events from the moment it is
+// made. A control that draws a ring of its own (the sidebar's rows) sets the property
+// kOwnRingProperty to true, is left alone, and draws its ring only while keyboardInUse() says so.
 //
 // The ring is the keyboard's: after a click the focus may still move with a Tab reason (Qt passes
 // it on when the focused control hides, as a pressed card or breadcrumb does), and no ring shows

@@ -16,12 +16,6 @@ constexpr int kLookMs = 20;
 constexpr int kMostLooks = 150;
 constexpr std::size_t kMostTaken = 256;
 
-bool modifierAlone(int key) {
-    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-           key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock ||
-           key == Qt::Key_Super_L || key == Qt::Key_Super_R;
-}
-
 bool isKey(QEvent::Type type) {
     return type == QEvent::KeyPress || type == QEvent::KeyRelease;
 }
@@ -72,30 +66,30 @@ bool KeysToAClosedWindow::filter(QObject* watched, QEvent* event) {
         static_cast<QWidget*>(watched)->window()->isVisible()) {
         return false;
     }
-    if (taken_.size() >= kMostTaken) {
+    if (taken_ >= kMostTaken) {
         return true;
     }
     if (type == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (modifierAlone(key->key())) {
+        // A key after a key joins its run; Shift and the like alone are not kept.
+        if (held_.empty() || !std::holds_alternative<HeldKeys>(held_.back())) {
+            held_.emplace_back(HeldKeys());
+        }
+        if (!std::get<HeldKeys>(held_.back()).hold(*event)) {
+            if (std::get<HeldKeys>(held_.back()).empty()) {
+                held_.pop_back();
+            }
             return true;
         }
-        taken_.emplace_back(HeldKey{.key = key->key(),
-                                    .modifiers = key->modifiers(),
-                                    .scanCode = key->nativeScanCode(),
-                                    .virtualKey = key->nativeVirtualKey(),
-                                    .nativeModifiers = key->nativeModifiers(),
-                                    .text = key->text(),
-                                    .autoRepeat = key->isAutoRepeat()});
     } else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
         // Given later as a whole click: its release may reach the shown window by itself.
         const auto* press = static_cast<QMouseEvent*>(event);
-        taken_.emplace_back(HeldClick{.at = press->globalPosition().toPoint(),
-                                      .button = press->button(),
-                                      .modifiers = press->modifiers()});
+        held_.emplace_back(HeldClick{.at = press->globalPosition().toPoint(),
+                                     .button = press->button(),
+                                     .modifiers = press->modifiers()});
     } else {
         return true;
     }
+    ++taken_;
     if (!tick_.isActive()) {
         ticks_ = 0;
         tick_.start();
@@ -106,36 +100,34 @@ bool KeysToAClosedWindow::filter(QObject* watched, QEvent* event) {
 void KeysToAClosedWindow::deliver() {
     // Off while each is given: what it sets off may run a loop of its own (a dialog a click opens).
     tick_.stop();
-    while (!taken_.empty()) {
-        const auto next = taken_.front();
+    while (!held_.empty()) {
         // A key goes where the keyboard is as it comes (a click or a key before it may move it), a
         // click to the window the user works in.
-        const bool ready =
-            std::holds_alternative<HeldKey>(next) ? shownFocus() != nullptr : shownActiveWindow() != nullptr;
+        const bool ready = std::holds_alternative<HeldKeys>(held_.front()) ? shownFocus() != nullptr
+                                                                           : shownActiveWindow() != nullptr;
         if (!ready) {
             if (++ticks_ < kMostLooks) {
                 tick_.start();
                 return;
             }
-            taken_.clear();
+            held_.clear();
+            taken_ = 0;
             return;
         }
-        taken_.erase(taken_.begin());
-        if (const auto* held = std::get_if<HeldClick>(&next)) {
-            click(*held);
+        // Taken off before it is given: what it sets off may run a loop of its own that gives more.
+        --taken_;
+        if (const auto* held = std::get_if<HeldClick>(&held_.front())) {
+            const HeldClick next = *held;
+            held_.erase(held_.begin());
+            click(next);
             continue;
         }
-        const auto& key = std::get<HeldKey>(next);
-        // The press may take the control away (Return on a dialog's button): its release goes nowhere.
-        const QPointer<QWidget> to = shownFocus();
-        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            if (to == nullptr) {
-                break;
-            }
-            QKeyEvent event(type, key.key, key.modifiers, key.scanCode, key.virtualKey, key.nativeModifiers,
-                            key.text, key.autoRepeat);
-            QApplication::sendEvent(to, &event);
+        auto& run = std::get<HeldKeys>(held_.front());
+        HeldKeys next = run.takeFirst();
+        if (run.empty()) {
+            held_.erase(held_.begin());
         }
+        next.giveFirstTo(shownFocus());
     }
 }
 

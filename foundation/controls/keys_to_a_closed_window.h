@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/held_keys.h"
 
 #include <QPoint>
 #include <QTimer>
@@ -46,7 +46,9 @@ private:
     void deliver();
     void click(const HeldClick& held);
 
-    std::vector<std::variant<HeldKey, HeldClick>> taken_;
+    // In the order they came: runs of keys between the clicks.
+    std::vector<std::variant<HeldKeys, HeldClick>> held_;
+    std::size_t taken_ = 0;
     QTimer tick_;
     int ticks_ = 0;
 };

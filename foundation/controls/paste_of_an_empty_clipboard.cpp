@@ -1,5 +1,7 @@
 #include "foundation/controls/paste_of_an_empty_clipboard.h"
 
+#include "foundation/controls/keyboard_rules.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -36,7 +38,9 @@ bool holdsNothing(QClipboard::Mode mode) {
 
 }  // namespace
 
-PasteOfAnEmptyClipboard::PasteOfAnEmptyClipboard(QObject* parent) : QObject(parent) {}
+PasteOfAnEmptyClipboard::PasteOfAnEmptyClipboard(QObject* parent) : QObject(parent) {
+    KeyboardRules::join(KeyboardRules::Rule::pasteOfAnEmptyClipboard, this);
+}
 
 bool PasteOfAnEmptyClipboard::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {

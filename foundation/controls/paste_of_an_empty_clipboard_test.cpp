@@ -22,9 +22,6 @@ using testing::waitUntil;
 // has before anything is copied, and after the owner quits): clear() gives it up to nobody.
 class PasteOfAnEmptyClipboardTest : public ::testing::Test {
 protected:
-    void SetUp() override { qApp->installEventFilter(&rule_); }
-    void TearDown() override { qApp->removeEventFilter(&rule_); }
-
     template <typename Editor>
     std::unique_ptr<Editor> shownEditor() {
         auto editor = std::make_unique<Editor>();

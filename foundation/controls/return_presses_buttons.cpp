@@ -1,5 +1,7 @@
 #include "foundation/controls/return_presses_buttons.h"
 
+#include "foundation/controls/keyboard_rules.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,9 +14,7 @@
 namespace brimvale {
 
 ReturnPressesButtons::ReturnPressesButtons(QObject* parent) : QObject(parent) {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
+    KeyboardRules::join(KeyboardRules::Rule::returnPressesButtons, this);
 }
 
 bool ReturnPressesButtons::eventFilter(QObject* watched, QEvent* event) {
@@ -74,11 +74,9 @@ QWidget* ReturnPressesButtons::firstReceiver(QObject* watched, const QKeyEvent* 
     }
     // A new key (or its first widget after the window): what has the keyboard now is what it is
     // given to. Anything else (the window, a web view's scene item) is not a widget we follow.
-    QWidget* focused = QApplication::focusWidget();
-    const bool toFocused = focused != nullptr && watched == static_cast<QObject*>(focused);
     d.event = key;
     d.timestamp = key->timestamp();
-    d.receiver = toFocused ? focused : nullptr;
+    d.receiver = KeyboardRules::focusedWidgetReached(watched);
     d.at = d.receiver;
     return d.receiver;
 }

@@ -9,7 +9,7 @@ class QKeyEvent;
 namespace brimvale {
 
 // Qt's buttons take Return only as a dialog's default button, so in a page Return on a focused
-// button did nothing and only Space pressed it. Installed on the application, this lets Return
+// button did nothing and only Space pressed it. One of the window's keyboard rules, this lets Return
 // and Enter press the focused button of a page, of any kind (push and tool buttons, cards, rows
 // drawn as buttons; its menu opens, as with Space), as users of other desktop programs expect.
 // A button that answers Return itself keeps it. In dialogs Qt's own rules stay for push buttons

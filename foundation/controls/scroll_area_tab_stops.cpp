@@ -1,5 +1,7 @@
 #include "foundation/controls/scroll_area_tab_stops.h"
 
+#include "foundation/controls/keyboard_rules.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollArea>
@@ -59,9 +61,7 @@ void setStop(QScrollArea* area) {
 }  // namespace
 
 ScrollAreaTabStops::ScrollAreaTabStops(QObject* parent) : QObject(parent) {
-    if (QCoreApplication::instance() != nullptr) {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
+    KeyboardRules::join(KeyboardRules::Rule::scrollAreaTabStops, this);
 }
 
 void ScrollAreaTabStops::refresh(QWidget* window) {
@@ -83,8 +83,8 @@ bool ScrollAreaTabStops::eventFilter(QObject* watched, QEvent* event) {
             // Seen first by the focused control, before Qt moves the keyboard on.
             const int key = static_cast<QKeyEvent*>(event)->key();
             QWidget* focused = QApplication::focusWidget();
-            if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && focused != nullptr &&
-                static_cast<QObject*>(focused) == watched) {
+            if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+                KeyboardRules::focusedWidgetReached(watched) != nullptr) {
                 refresh(focused->window());
             }
             // With nothing focused (after a click on a sidebar entry) the window has the key: the

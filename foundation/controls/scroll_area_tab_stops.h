@@ -13,7 +13,7 @@ namespace brimvale {
 // keyboard by default, for their arrow keys, which only scroll what Tab reaches anyway. An area
 // with nothing that takes the keyboard (a long text) keeps its stop while it has something to
 // scroll, so the keys still scroll it; one that shows all it holds is no stop either. Nor does a
-// click on an area that is no stop take the keyboard to it. Installed on the application, this
+// click on an area that is no stop take the keyboard to it. One of the window's keyboard rules, this
 // sets each shown area's stop from what it holds as a window becomes active and before each
 // Tab, and once widgets have shown (a page opened, rows added), so that what assistive tools read
 // as taking the keyboard is what does; an area whose stop the program turned off is left alone.

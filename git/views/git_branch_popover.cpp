@@ -2,6 +2,7 @@
 
 #include "core/launch.h"
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/keyboard_rules.h"
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"
@@ -199,13 +200,13 @@ void GitBranchPopover::popup(const QPoint& anchor) {
 
 void GitBranchPopover::showEvent(QShowEvent* event) {
     QFrame::showEvent(event);
-    qApp->installEventFilter(this);
+    KeyboardRules::join(KeyboardRules::Rule::pageOwn, this);
     // Focus lands once the popup is mapped.
     QTimer::singleShot(0, searchField_, [field = searchField_] { field->setFocus(Qt::PopupFocusReason); });
 }
 
 void GitBranchPopover::hideEvent(QHideEvent* event) {
-    qApp->removeEventFilter(this);
+    KeyboardRules::leave(this);
     QFrame::hideEvent(event);
 }
 

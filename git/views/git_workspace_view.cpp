@@ -8,6 +8,7 @@
 #include "core/sentence_format.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/keyboard_rules.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/localization/app_language.h"
@@ -1106,7 +1107,7 @@ void GitWorkspaceView::closeConfirmation() {
 
 void GitWorkspaceView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    qApp->installEventFilter(this);
+    KeyboardRules::join(KeyboardRules::Rule::pageOwn, this);
     refreshTimer_->start();
     model_.fileEditor().setWorkspaceVisible(true);
     run(model_.loadRepositories());
@@ -1115,7 +1116,7 @@ void GitWorkspaceView::showEvent(QShowEvent* event) {
 
 void GitWorkspaceView::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    qApp->removeEventFilter(this);
+    KeyboardRules::leave(this);
     refreshTimer_->stop();
     // A prompt left waiting would hold its Git request until the deadline.
     model_.authentication().finish(std::nullopt);
