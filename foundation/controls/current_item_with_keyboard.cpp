@@ -1,5 +1,7 @@
 #include "foundation/controls/current_item_with_keyboard.h"
 
+#include "foundation/controls/unannounced_focus.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
@@ -40,6 +42,10 @@ bool CurrentItemWithKeyboard::eventFilter(QObject* watched, QEvent* event) {
         if (now != nullptr && static_cast<QObject*>(now) == watched) {
             widget = now;
             focused_ = now;
+            // Before its current item is moved, in a dialog's view too: heard once, as that item.
+            if (auto* view = qobject_cast<QAbstractItemView*>(now)) {
+                heardAsItsCurrentPart(view);
+            }
         }
     } else if (focused_ != nullptr && static_cast<QObject*>(focused_.data()) == watched) {
         widget = focused_;
