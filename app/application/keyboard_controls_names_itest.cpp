@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -246,6 +247,16 @@ QString listed(const std::vector<ReadControl>& controls) {
     return lines.join(u'\n');
 }
 
+// Whether two announcements are of one control: the same one, or a control and a part of it (a
+// tab bar and its current tab, a list and its current item, which may reach under the list's
+// scroll bar), which a reader hears as one stop.
+bool oneControl(const testing::Announcement& one, const testing::Announcement& other) {
+    if (one.role == other.role && one.name == other.name && one.frame == other.frame) {
+        return true;
+    }
+    return one.frame.intersects(other.frame);
+}
+
 // Keys as the X server delivers them, one after the other.
 bool pressKeys(const QString& keys) {
     return QProcess::execute(QStringLiteral("xdotool"),
@@ -353,6 +364,8 @@ const Popover kPopovers[] = {
 
 // How many keys a pop-up's walk presses at most; it ends sooner where it comes round.
 constexpr int kMostPopoverKeys = 12;
+// How many Tabs a page's walk presses at most; it ends sooner where it leaves the page or comes round.
+constexpr int kMostTabs = 40;
 
 class KeyboardControlNames : public ::testing::TestWithParam<int> {
 protected:
@@ -657,6 +670,70 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
     }
 
+    // The page walked with Tab from its first control until the keyboard leaves the page, comes
+    // round or reaches a control that keeps Tab (a shell, a web page, an editor): each Tab is
+    // heard once, on what it reached, never as a control and then a part of it (a tab bar and
+    // its current tab, a list and its current item) nor as one control twice.
+    void walkWithTab(QWidget* page, const std::string& where) {
+        QWidget* first = firstControlIn(page);
+        ASSERT_NE(first, nullptr) << where << ": nothing to walk";
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        first->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == first; }));
+        heardSettled();
+        std::vector<QWidget*> walked{first};
+        for (int key = 0; key < kMostTabs && !testing::keepsTab(walked.back()); ++key) {
+            reader_->mark();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            waitUntil([&] { return QApplication::focusWidget() != walked.back(); }, std::chrono::seconds(5));
+            const std::vector<testing::Announcement> heard = heardSettled();
+            QWidget* now = QApplication::focusWidget();
+            QStringList said;
+            for (const testing::Announcement& told : heard) {
+                said << told.described() + QStringLiteral(" at %1,%2 %3×%4")
+                                               .arg(told.frame.x())
+                                               .arg(told.frame.y())
+                                               .arg(told.frame.width())
+                                               .arg(told.frame.height());
+            }
+            const QString reached = now != nullptr ? testing::describeWidget(now) : QStringLiteral("nothing");
+            // Kept in the log, to look at what each Tab says.
+            std::fprintf(stderr, "%s, Tab %d to %s: %s\n", where.c_str(), key + 1, reached.toUtf8().constData(),
+                         said.join(QStringLiteral(" → ")).toUtf8().constData());
+            bool twice = false;
+            for (std::size_t one = 0; one < heard.size(); ++one) {
+                for (std::size_t other = one + 1; other < heard.size(); ++other) {
+                    twice = twice || oneControl(heard[one], heard[other]);
+                }
+            }
+            EXPECT_FALSE(twice) << where << ", Tab " << key + 1 << " to " << reached.toStdString()
+                                << ": one control heard twice, " << said.join(QStringLiteral(" → ")).toStdString();
+            if (now == nullptr || !page->isAncestorOf(now) ||
+                std::find(walked.begin(), walked.end(), now) != walked.end()) {
+                break;
+            }
+            walked.push_back(now);
+        }
+    }
+
+    // What the reader was told since its mark, once nothing more has come for a moment.
+    std::vector<testing::Announcement> heardSettled() {
+        std::vector<testing::Announcement> since;
+        QElapsedTimer steady;
+        steady.start();
+        waitUntil(
+            [&] {
+                std::vector<testing::Announcement> now = reader_->announced();
+                if (now.size() != since.size()) {
+                    since = std::move(now);
+                    steady.restart();
+                }
+                return steady.elapsed() >= 700;
+            },
+            std::chrono::seconds(10));
+        return since;
+    }
+
     void readPages(int shard) {
         const QStringList ids = testing::everySidebarEntry();
         // CONTROL_NAMES_PAGES="git,account" reads those alone, to look at one closely.
@@ -684,6 +761,8 @@ protected:
                 }
                 ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
                 judge(readWindow(window_, where), window_, where);
+                walkWithTab(page, where);
+                ASSERT_FALSE(HasFatalFailure());
                 if (id == u"git") {
                     // Its Files tab too, chosen with a click: the tree of files and the editor.
                     auto* tabs = page->findChild<QTabBar*>(QStringLiteral("gitWorkspaceTab"));
