@@ -670,6 +670,21 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
     }
 
+    // Nothing below a part not shown (the pages left, their web documents) reads as showing to a
+    // reader that walks the whole tree, as one just started does.
+    void expectNothingHiddenShowing(const std::string& where) {
+        QString failure;
+        const std::vector<ReadControl> showing = reader_->controlsShowingUnderHiddenParts(failure);
+        EXPECT_TRUE(failure.isEmpty()) << where << ": " << failure.toStdString();
+        QStringList faults;
+        for (const ReadControl& control : showing) {
+            faults << QStringLiteral("a control of a part not shown reads as showing: ") + control.described() +
+                          (control.focused ? QStringLiteral(", focused") : QString()) +
+                          QStringLiteral(" (%1)").arg(widgetsAt(window_, control.frame));
+        }
+        EXPECT_TRUE(faults.isEmpty()) << where << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    }
+
     // The page walked with Tab from its first control until the keyboard leaves the page, comes
     // round or reaches a control that keeps Tab (a shell, a web page, an editor): each Tab is
     // heard once, on what it reached, never as a control and then a part of it (a tab bar and
@@ -747,9 +762,9 @@ protected:
                 }
                 const std::string where = (id + u' ' + AppLanguage(language).rawValue()).toStdString();
                 if (id == u"utility.screenshot") {
-                    // After the office pages were shown, as a user who came from them: nothing of
-                    // theirs is read on the page shown now.
-                    for (const char* office : {"utility.word", "utility.excel", "utility.powerPoint"}) {
+                    // After the office pages and the note were shown, as a user who came from
+                    // them: nothing of theirs is read on the page shown now.
+                    for (const char* office : {"utility.word", "utility.excel", "utility.powerPoint", "localNote"}) {
                         showSettled(QString::fromLatin1(office));
                     }
                 }
@@ -761,6 +776,7 @@ protected:
                 }
                 ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
                 judge(readWindow(window_, where), window_, where);
+                expectNothingHiddenShowing(where);
                 walkWithTab(page, where);
                 ASSERT_FALSE(HasFatalFailure());
                 if (id == u"git") {
