@@ -731,7 +731,9 @@ protected:
         }
     }
 
-    // What the reader was told since its mark, once nothing more has come for a moment.
+    // What the reader was told since its mark, once it was told of where the keyboard is (inside
+    // the control that has it: a bar's tab, a list's item, a web page's own control) and nothing
+    // more has come for a moment; what it was told by then when it never was.
     std::vector<testing::Announcement> heardSettled() {
         std::vector<testing::Announcement> since;
         QElapsedTimer steady;
@@ -743,7 +745,14 @@ protected:
                     since = std::move(now);
                     steady.restart();
                 }
-                return steady.elapsed() >= 700;
+                const QWidget* keyboard = QApplication::focusWidget();
+                const QRect keyboardAt = keyboard != nullptr
+                                             ? QRect(keyboard->mapToGlobal(QPoint()), keyboard->size())
+                                             : QRect();
+                const bool told = std::any_of(since.begin(), since.end(), [&](const testing::Announcement& one) {
+                    return one.frame.intersects(keyboardAt);
+                });
+                return told && steady.elapsed() >= 700;
             },
             std::chrono::seconds(10));
         return since;
