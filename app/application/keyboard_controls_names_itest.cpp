@@ -6,6 +6,8 @@
 // share its name with another control of its page or window, or take the keyboard as a filler or
 // panel, the roles of what only groups controls. Pop-ups (Git's branch picker, the terminal's "+",
 // the language picker's list) are judged by what the reader is told as the keyboard walks them.
+// Each page is walked with Tab, each Tab heard once, on what it reached; and nothing of a page not
+// shown reads as showing to a reader that walks the whole tree.
 // The pages are read in shards, one process each.
 #include "app/application/lattenmoor_app.h"
 #include "app/shell/main_window.h"
