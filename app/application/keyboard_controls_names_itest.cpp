@@ -6,6 +6,8 @@
 // share its name with another control of its page or window, or take the keyboard as a filler or
 // panel, the roles of what only groups controls. Pop-ups (Git's branch picker, the terminal's "+",
 // the language picker's list) are judged by what the reader is told as the keyboard walks them.
+// Each page is walked with Tab, each Tab heard once, on what it reached; and nothing of a page not
+// shown reads as showing to a reader that walks the whole tree.
 // The pages are read in shards, one process each.
 #include "app/application/lattenmoor_app.h"
 #include "app/shell/main_window.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -246,6 +249,16 @@ QString listed(const std::vector<ReadControl>& controls) {
     return lines.join(u'\n');
 }
 
+// Whether two announcements are of one control: the same one, or a control and a part of it (a
+// tab bar and its current tab, a list and its current item, which may reach under the list's
+// scroll bar), which a reader hears as one stop.
+bool oneControl(const testing::Announcement& one, const testing::Announcement& other) {
+    if (one.role == other.role && one.name == other.name && one.frame == other.frame) {
+        return true;
+    }
+    return one.frame.intersects(other.frame);
+}
+
 // Keys as the X server delivers them, one after the other.
 bool pressKeys(const QString& keys) {
     return QProcess::execute(QStringLiteral("xdotool"),
@@ -353,6 +366,8 @@ const Popover kPopovers[] = {
 
 // How many keys a pop-up's walk presses at most; it ends sooner where it comes round.
 constexpr int kMostPopoverKeys = 12;
+// How many Tabs a page's walk presses at most; it ends sooner where it leaves the page or comes round.
+constexpr int kMostTabs = 40;
 
 class KeyboardControlNames : public ::testing::TestWithParam<int> {
 protected:
@@ -657,6 +672,94 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
     }
 
+    // Nothing below a part not shown (the pages left, their web documents) reads as showing to a
+    // reader that walks the whole tree, as one just started does.
+    void expectNothingHiddenShowing(const std::string& where) {
+        QString failure;
+        const std::vector<ReadControl> showing = reader_->controlsShowingUnderHiddenParts(failure);
+        EXPECT_TRUE(failure.isEmpty()) << where << ": " << failure.toStdString();
+        QStringList faults;
+        for (const ReadControl& control : showing) {
+            faults << QStringLiteral("a control of a part not shown reads as showing: ") + control.described() +
+                          (control.focused ? QStringLiteral(", focused") : QString()) +
+                          QStringLiteral(" (%1)").arg(widgetsAt(window_, control.frame));
+        }
+        EXPECT_TRUE(faults.isEmpty()) << where << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    }
+
+    // The page walked with Tab from its first control until the keyboard leaves the page, comes
+    // round or reaches a control that keeps Tab (a shell, a web page, an editor): each Tab is
+    // heard once, on what it reached, never as a control and then a part of it (a tab bar and
+    // its current tab, a list and its current item) nor as one control twice.
+    void walkWithTab(QWidget* page, const std::string& where) {
+        QWidget* first = firstControlIn(page);
+        ASSERT_NE(first, nullptr) << where << ": nothing to walk";
+        ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
+        first->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == first; }));
+        heardSettled();
+        std::vector<QWidget*> walked{first};
+        for (int key = 0; key < kMostTabs && !testing::keepsTab(walked.back()); ++key) {
+            reader_->mark();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            waitUntil([&] { return QApplication::focusWidget() != walked.back(); }, std::chrono::seconds(5));
+            const std::vector<testing::Announcement> heard = heardSettled();
+            QWidget* now = QApplication::focusWidget();
+            QStringList said;
+            for (const testing::Announcement& told : heard) {
+                said << told.described() + QStringLiteral(" at %1,%2 %3×%4")
+                                               .arg(told.frame.x())
+                                               .arg(told.frame.y())
+                                               .arg(told.frame.width())
+                                               .arg(told.frame.height());
+            }
+            const QString reached = now != nullptr ? testing::describeWidget(now) : QStringLiteral("nothing");
+            // Kept in the log, to look at what each Tab says.
+            std::fprintf(stderr, "%s, Tab %d to %s: %s\n", where.c_str(), key + 1, reached.toUtf8().constData(),
+                         said.join(QStringLiteral(" → ")).toUtf8().constData());
+            bool twice = false;
+            for (std::size_t one = 0; one < heard.size(); ++one) {
+                for (std::size_t other = one + 1; other < heard.size(); ++other) {
+                    twice = twice || oneControl(heard[one], heard[other]);
+                }
+            }
+            EXPECT_FALSE(twice) << where << ", Tab " << key + 1 << " to " << reached.toStdString()
+                                << ": one control heard twice, " << said.join(QStringLiteral(" → ")).toStdString();
+            if (now == nullptr || !page->isAncestorOf(now) ||
+                std::find(walked.begin(), walked.end(), now) != walked.end()) {
+                break;
+            }
+            walked.push_back(now);
+        }
+    }
+
+    // What the reader was told since its mark, once it was told of where the keyboard is (inside
+    // the control that has it: a bar's tab, a list's item, a web page's own control) and nothing
+    // more has come for a moment; what it was told by then when it never was.
+    std::vector<testing::Announcement> heardSettled() {
+        std::vector<testing::Announcement> since;
+        QElapsedTimer steady;
+        steady.start();
+        waitUntil(
+            [&] {
+                std::vector<testing::Announcement> now = reader_->announced();
+                if (now.size() != since.size()) {
+                    since = std::move(now);
+                    steady.restart();
+                }
+                const QWidget* keyboard = QApplication::focusWidget();
+                const QRect keyboardAt = keyboard != nullptr
+                                             ? QRect(keyboard->mapToGlobal(QPoint()), keyboard->size())
+                                             : QRect();
+                const bool told = std::any_of(since.begin(), since.end(), [&](const testing::Announcement& one) {
+                    return one.frame.intersects(keyboardAt);
+                });
+                return told && steady.elapsed() >= 700;
+            },
+            std::chrono::seconds(10));
+        return since;
+    }
+
     void readPages(int shard) {
         const QStringList ids = testing::everySidebarEntry();
         // CONTROL_NAMES_PAGES="git,account" reads those alone, to look at one closely.
@@ -670,9 +773,9 @@ protected:
                 }
                 const std::string where = (id + u' ' + AppLanguage(language).rawValue()).toStdString();
                 if (id == u"utility.screenshot") {
-                    // After the office pages were shown, as a user who came from them: nothing of
-                    // theirs is read on the page shown now.
-                    for (const char* office : {"utility.word", "utility.excel", "utility.powerPoint"}) {
+                    // After the office pages and the note were shown, as a user who came from
+                    // them: nothing of theirs is read on the page shown now.
+                    for (const char* office : {"utility.word", "utility.excel", "utility.powerPoint", "localNote"}) {
                         showSettled(QString::fromLatin1(office));
                     }
                 }
@@ -684,6 +787,9 @@ protected:
                 }
                 ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience));
                 judge(readWindow(window_, where), window_, where);
+                expectNothingHiddenShowing(where);
+                walkWithTab(page, where);
+                ASSERT_FALSE(HasFatalFailure());
                 if (id == u"git") {
                     // Its Files tab too, chosen with a click: the tree of files and the editor.
                     auto* tabs = page->findChild<QTabBar*>(QStringLiteral("gitWorkspaceTab"));

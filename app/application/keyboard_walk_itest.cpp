@@ -144,24 +144,6 @@ bool inTerminal(const QWidget* widget) {
     return false;
 }
 
-// A control that keeps Tab as its own (a shell, a web page, a text editor that takes Tab as a
-// character): the walk's Tab goes no further through it.
-bool keepsTab(const QWidget* widget) {
-    for (const QWidget* up = widget; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
-        if (qobject_cast<const SurfaceContainerView*>(up) != nullptr ||
-            qobject_cast<const QWebEngineView*>(up) != nullptr) {
-            return true;
-        }
-    }
-    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) {
-        return !plain->tabChangesFocus();
-    }
-    if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) {
-        return !rich->tabChangesFocus();
-    }
-    return false;
-}
-
 // Whether a git this process started still runs: what a press set off on Git's page (New branch
 // reads the repository before it asks for the name) is not over until it has ended.
 bool gitRunning() {
@@ -467,7 +449,7 @@ protected:
                 return passed;
             }
             passed.push_back(now);
-            if (keepsTab(now)) {
+            if (testing::keepsTab(now)) {
                 return passed;
             }
         }
@@ -543,7 +525,7 @@ protected:
         QWidget* before = QApplication::focusWidget();
         // On the entry when the click was on the entry that had the keyboard: Tab goes from there.
         const bool nowhere = before == nullptr || !before->isVisible() || before == sidebar()->selectedRow();
-        if (!nowhere && page->isAncestorOf(before) && keepsTab(before)) {
+        if (!nowhere && page->isAncestorOf(before) && testing::keepsTab(before)) {
             return;  // the page gave its editor the keyboard as it opened: Tab is the editor's
         }
         if (!wasActive && !nowhere) {
@@ -608,14 +590,14 @@ protected:
         // Ctrl+Tab out of a terminal.
         leaveForTheEntry(page, where);
         const Stops back = walk(false, page, where);
-        if (!keepsTab(round.back()) && (back.empty() || !keepsTab(back.back()))) {
+        if (!testing::keepsTab(round.back()) && (back.empty() || !testing::keepsTab(back.back()))) {
             // The whole ring both ways: one is the other read backwards.
             const Stops mirrored(back.rbegin(), back.rend());
             EXPECT_EQ(mirrored, round) << where << ": Shift+Tab does not undo Tab";
         } else if (!back.empty()) {
             // Up to a control that keeps Tab from each side.
             EXPECT_TRUE(std::find(round.begin(), round.end(), back.back()) != round.end() ||
-                        keepsTab(back.back()))
+                        testing::keepsTab(back.back()))
                 << where;
         }
         pressEachButton(id, round, where);
@@ -629,7 +611,7 @@ protected:
         leaveForTheEntry(page, where);
         const int listAt = sidebarScroll()->value();
         EXPECT_EQ(step(QStringLiteral("Tab"), page, listAt).toStdString(), "") << where;
-        if (round.size() > 1 && !keepsTab(round.front())) {
+        if (round.size() > 1 && !testing::keepsTab(round.front())) {
             EXPECT_EQ(step(QStringLiteral("Tab"), page, listAt).toStdString(), "") << where;
         }
         QWidget* left = QApplication::focusWidget();
@@ -2444,7 +2426,7 @@ protected:
                 EXPECT_EQ(wrong.toStdString(), "")
                     << id.toStdString() << (forward ? ", Tab " : ", Shift+Tab ") << stop + 1;
                 if (!wrong.isEmpty() || QApplication::focusWidget() == sidebar()->selectedRow() ||
-                    keepsTab(QApplication::focusWidget())) {
+                    testing::keepsTab(QApplication::focusWidget())) {
                     break;
                 }
             }

@@ -33,6 +33,7 @@
 #include "core/path_bytes.h"
 #include "core/user_defaults.h"
 #include "foundation/controls/accessible_combo_box.h"
+#include "foundation/controls/accessible_page_stack.h"
 #include "foundation/controls/accessible_panel.h"
 #include "foundation/controls/current_item_with_keyboard.h"
 #include "foundation/controls/current_tab_with_keyboard.h"
@@ -107,6 +108,8 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         readKeyboardPanelsByTheirHeading();
         // A combo box reads by its name, its current choice as its value.
         readComboBoxesByTheirNames();
+        // A stack of pages holds the page it shows alone, as a reader walks it.
+        readPageStacksByTheirShownPage();
     }
     // The theme is applied again just before the first window, from the same setting.
     services.applyTheme = [this] { theme_->refresh(); };

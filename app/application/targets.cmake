@@ -352,7 +352,8 @@ if(TARGET brimvale_standin)
                     ${CMAKE_BINARY_DIR}/testing/kn${shard}
                     ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
                     $<TARGET_FILE:app_keyboard_controls_names_itest> --gtest_filter=Pages/KeyboardControlNames.*/${shard})
-        set_tests_properties(app.keyboardControlNames.${shard} PROPERTIES TIMEOUT 600)
+        # Each page is walked with Tab as well: a shard took up to 460 s on two loaded cores.
+        set_tests_properties(app.keyboardControlNames.${shard} PROPERTIES TIMEOUT 900)
     endforeach()
 endif()
 

@@ -1,6 +1,7 @@
 #include "app/testsupport/running_app_steps.h"
 
 #include "foundation/controls/focus_hand_back.h"
+#include "terminal/plinket/surface_container_view.h"
 #include "testing/support/wait_until.h"
 
 #include <QAbstractButton>
@@ -8,8 +9,10 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -108,6 +111,22 @@ bool letPageSettle(const std::function<QWidget*()>& page, std::chrono::milliseco
             return steady.elapsed() >= 500;
         },
         patience);
+}
+
+bool keepsTab(const QWidget* widget) {
+    for (const QWidget* up = widget; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+        if (qobject_cast<const SurfaceContainerView*>(up) != nullptr ||
+            qobject_cast<const QWebEngineView*>(up) != nullptr) {
+            return true;
+        }
+    }
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) {
+        return !plain->tabChangesFocus();
+    }
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) {
+        return !rich->tabChangesFocus();
+    }
+    return false;
 }
 
 }  // namespace brimvale::testing

@@ -23,6 +23,10 @@ QString closeShownPreviewCard(std::chrono::milliseconds patience);
 // caller waits for what it needs of the opened repository.
 QString openFolderOnGitPage(QWidget* page, const QString& folder, std::chrono::milliseconds patience);
 
+// Whether `widget` keeps Tab as its own (a shell, a web page, a text editor that takes Tab as a
+// character): a walk's Tab goes no further through it.
+bool keepsTab(const QWidget* widget);
+
 // Waits until the page `page` returns (read anew each time: a change of language makes the pages
 // anew) is done with what it does as it opens: its first control, and each shown web view's page
 // loaded and its surface made (a web view's surface is made anew once its page has loaded), no

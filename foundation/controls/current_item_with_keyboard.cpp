@@ -1,6 +1,7 @@
 #include "foundation/controls/current_item_with_keyboard.h"
 
 #include "foundation/controls/keyboard_rules.h"
+#include "foundation/controls/unannounced_focus.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -38,6 +39,10 @@ bool CurrentItemWithKeyboard::eventFilter(QObject* watched, QEvent* event) {
         if (QWidget* now = KeyboardRules::focusedWidgetReached(watched); now != nullptr) {
             widget = now;
             focused_ = now;
+            // Before its current item is moved, in a dialog's view too: heard once, as that item.
+            if (auto* view = qobject_cast<QAbstractItemView*>(now)) {
+                heardAsItsCurrentPart(view);
+            }
         }
     } else if (focused_ != nullptr && static_cast<QObject*>(focused_.data()) == watched) {
         widget = focused_;

@@ -15,7 +15,8 @@ namespace brimvale {
 // keyboard: as it loses it, the item stops being current (its selection stays), and as it gets
 // it again, the same item is current again, or the selected one when the view has not had the
 // keyboard before (Qt would start on the first). A menu opened over the view keeps its item, and
-// so does the view's own editor (a table that edits each cell it makes current).
+// so does the view's own editor (a table that edits each cell it makes current). A view taking
+// the keyboard is heard once, as its current item (heardAsItsCurrentPart), in dialogs too.
 // Views of dialogs and pop-ups (a file dialog's list, a combo box's) keep Qt's own ways, which
 // those dialogs read. Main thread.
 class CurrentItemWithKeyboard : public QObject {

@@ -1,6 +1,7 @@
 #include "foundation/controls/current_tab_with_keyboard.h"
 
 #include "foundation/controls/keyboard_rules.h"
+#include "foundation/controls/unannounced_focus.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -10,7 +11,6 @@
 #include <QHash>
 #include <QPointer>
 #include <QTabBar>
-#include <QTimer>
 
 namespace brimvale {
 namespace {
@@ -188,14 +188,8 @@ bool CurrentTabWithKeyboard::eventFilter(QObject* watched, QEvent* event) {
     if (bar == nullptr) {
         return QObject::eventFilter(watched, event);
     }
-    // After Qt has told of the bar itself, which it does once the focus has moved.
-    QTimer::singleShot(0, bar, [bar] {
-        if (bar->hasFocus() && bar->currentIndex() >= 0) {
-            QAccessibleEvent current(bar, QAccessible::Focus);
-            current.setChild(bar->currentIndex());
-            QAccessible::updateAccessibility(&current);
-        }
-    });
+    // Qt tells of the bar itself once the focus has moved: heard as its current tab instead.
+    heardAsItsCurrentPart(bar);
     return QObject::eventFilter(watched, event);
 }
 

@@ -10,7 +10,7 @@ namespace brimvale {
 // One of the window's keyboard rules, this reads every tab bar as a list of page tabs, each with its
 // name, its place, its selected state and a press action that opens it, and the current tab as
 // focused only while the bar has the keyboard. As the bar takes the keyboard, assistive tools are
-// told of the current tab after the bar, as Qt tells them of a list's current item. Main thread.
+// told of its current tab alone (heardAsItsCurrentPart), as of a list's current item. Main thread.
 class CurrentTabWithKeyboard : public QObject {
     Q_OBJECT
 

@@ -24,4 +24,11 @@ void quietAsFocusLeaves(QWidget* widget);
 // which a screen reader would announce as a stop of its own. Main thread.
 void setFocusUnannounced(QWidget* widget, Qt::FocusReason reason);
 
+// Has assistive tools hear `widget`, which is taking the keyboard, once, as its current part (a
+// tab bar's current tab, a list's current item), or as itself when it has none: Qt tells them of
+// the widget and, in its own turn, of the part as it is made current, and screen readers
+// announce both. Called as `widget` gets the keyboard (from its focus-in), for the rest of the
+// event being handled. Main thread.
+void heardAsItsCurrentPart(QWidget* widget);
+
 }  // namespace brimvale

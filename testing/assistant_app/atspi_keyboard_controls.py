@@ -7,7 +7,10 @@
 # the names of the frames and documents it holds, its own first, and the roles of the canvases
 # and images in it that have no name. Lists, tables, trees, combo boxes, tab
 # lists, terminals and web documents are read as one control each: their items are theirs.
-#   atspi_keyboard_controls.py PID
+# With --hidden, the parts below an element that is not showing (a page not shown, its web
+# documents) are read too, and of those only the controls that still read as showing are listed,
+# marked "underHidden": a reader that walks the whole tree would take them for shown.
+#   atspi_keyboard_controls.py PID [--hidden]
 import json
 import sys
 
@@ -92,6 +95,7 @@ def line_of(accessible, window):
         "documents": [],
         "unnamedInside": [],
         "holdsDocument": False,
+        "underHidden": False,
     }
     if role in TEXTS:
         try:
@@ -115,15 +119,21 @@ def line_of(accessible, window):
     return line
 
 
-def walk(accessible, window, out):
+def walk(accessible, window, out, hidden_too=False, under_hidden=False):
     try:
         states = accessible.getState()
-        if not states.contains(pyatspi.STATE_SHOWING):
+        showing = states.contains(pyatspi.STATE_SHOWING)
+        if not showing and not hidden_too:
             return  # nor is anything below it
         role = accessible.getRole()
-        if (states.contains(pyatspi.STATE_FOCUSABLE) and states.contains(pyatspi.STATE_SENSITIVE)
+        if (showing and states.contains(pyatspi.STATE_FOCUSABLE) and states.contains(pyatspi.STATE_SENSITIVE)
                 and role not in WINDOWS):
-            out.append(line_of(accessible, window))
+            if under_hidden:
+                line = line_of(accessible, window)
+                line["underHidden"] = True
+                out.append(line)
+            elif not hidden_too:
+                out.append(line_of(accessible, window))
         if role in HOLDERS:
             return
         children = list(accessible)
@@ -131,11 +141,12 @@ def walk(accessible, window, out):
         return  # gone while it was read
     for child in children:
         if child is not None:
-            walk(child, window, out)
+            walk(child, window, out, hidden_too, under_hidden or not showing)
 
 
 def main():
     pid = int(sys.argv[1])
+    hidden_too = "--hidden" in sys.argv[2:]
     for application in pyatspi.Registry.getDesktop(0):
         if application is None or application.get_process_id() != pid:
             continue
@@ -151,11 +162,12 @@ def main():
             except Exception:
                 continue
             # A window that takes the keyboard itself (an overlay over the display) is read too.
-            if top.getState().contains(pyatspi.STATE_FOCUSABLE) and top.getState().contains(pyatspi.STATE_FOCUSED):
+            if (not hidden_too and top.getState().contains(pyatspi.STATE_FOCUSABLE)
+                    and top.getState().contains(pyatspi.STATE_FOCUSED)):
                 out.append(line_of(top, window))
             for child in top:
                 if child is not None:
-                    walk(child, window, out)
+                    walk(child, window, out, hidden_too)
         for line in out:
             print(json.dumps(line, ensure_ascii=False))
         return 0

@@ -236,8 +236,16 @@ QString ReadControl::described() const {
 }
 
 std::vector<ReadControl> ScreenReaderLog::keyboardControls(QString& failure) const {
+    return readControls({}, failure);
+}
+
+std::vector<ReadControl> ScreenReaderLog::controlsShowingUnderHiddenParts(QString& failure) const {
+    return readControls({QStringLiteral("--hidden")}, failure);
+}
+
+std::vector<ReadControl> ScreenReaderLog::readControls(const QStringList& arguments, QString& failure) const {
     failure.clear();
-    const std::optional<QByteArray> said = readWith(QStringLiteral(BRIMVALE_ATSPI_KEYBOARD_CONTROLS), {});
+    const std::optional<QByteArray> said = readWith(QStringLiteral(BRIMVALE_ATSPI_KEYBOARD_CONTROLS), arguments);
     if (!said) {
         failure = QStringLiteral("the reader of the controls failed");
         return {};
@@ -284,6 +292,7 @@ std::vector<ReadControl> ScreenReaderLog::keyboardControls(QString& failure) con
             control.unnamedInside.push_back(inner.toString());
         }
         control.holdsDocument = read.value(u"holdsDocument").toBool();
+        control.underHidden = read.value(u"underHidden").toBool();
         controls.push_back(control);
     }
     return controls;

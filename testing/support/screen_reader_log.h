@@ -55,6 +55,7 @@ struct ReadControl {
     QStringList documents;       // the names of a web document and of the frames and documents in it
     QStringList unnamedInside;   // the roles of a web document's canvases and images without a name
     bool holdsDocument = false;  // a filler or panel that holds a web document
+    bool underHidden = false;    // below a part that is not showing (a page not shown)
 
     // "role “name”", as a failure message names it.
     QString described() const;
@@ -92,9 +93,15 @@ public:
     // (testing/assistant_app/atspi_keyboard_controls.py); none, with why in `failure`, when the
     // reader failed.
     std::vector<ReadControl> keyboardControls(QString& failure) const;
+    // The controls of this process's shown windows below a part that is not showing (a page not
+    // shown, its web documents) that read as showing all the same, as a reader that walks the
+    // whole tree finds them; read and failing as keyboardControls.
+    std::vector<ReadControl> controlsShowingUnderHiddenParts(QString& failure) const;
 
 private:
     void read();
+    // The controls the reader of the controls lists with `arguments` after the process id.
+    std::vector<ReadControl> readControls(const QStringList& arguments, QString& failure) const;
 
     std::unique_ptr<LineReadingProcess> listener_;
     // Announced until the listener hears it, and kept: the bridge may still be telling of it
