@@ -30,6 +30,18 @@ inline constexpr qsizetype kMaxDraftBaseBytes = qsizetype{32} * 1024 * 1024;
 // kMaxDraftBaseBytes; none of an archive that cannot be read. Any thread.
 std::map<std::string, QByteArray> officeTextParts(QByteArrayView package);
 
+// One part's edit of a draft (an object with "base64", and "at", "remove" and "base" unless the
+// part is sent whole), checked against the part as `base` holds it: `whole` for a part sent whole.
+// Throws CanvasStoreError (the request is not valid) for an edit that does not fit its base.
+struct DraftPartEdit {
+    bool whole = false;
+    qint64 at = 0;
+    qint64 remove = 0;
+    qint64 base = 0;
+    QByteArray bytes;
+};
+DraftPartEdit checkedPartEdit(const OfficeDraftBase& base, const std::string& name, const nlohmann::json& edit);
+
 // The parts of a draft, each its bytes in base64, from `edits` over `base`: for each part name an
 // object with "base64", the part whole, or with "at", "remove" and "base" too, the bytes that take
 // the place of `remove` bytes at `at` of the part as the base holds it, which must be "base" bytes
