@@ -58,9 +58,10 @@ using testing::waitUntil;
 using testing::WebPageDriver;
 
 constexpr std::chrono::seconds kPatience{90};
-// A draft of the large document's changed text part (about 900 kB, in base64), far from its
-// 26 MB of pictures.
-constexpr qint64 kDraftOfTheText = qint64{4} * 1024 * 1024;
+// A key's draft of the large document: the key and the draft's header, far from its text part
+// (about 900 kB, 1.2 MB in base64), which goes into a base file once, and from its 26 MB of
+// pictures.
+constexpr qint64 kDraftOfAKey = qint64{64} * 1024;
 
 const char* const kFirstParagraph =
     "document.getElementById('editor').contentWindow.document.querySelector('#page p')?.textContent ?? ''";
@@ -560,8 +561,8 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
             ASSERT_EQ(kept.size(), 1) << "the edit was lost";
             EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
             for (const QString& name : QDir(drafts()).entryList({QStringLiteral("*.json")}, QDir::Files)) {
-                EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfTheText)
-                    << "the draft holds more than the changed parts";
+                EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfAKey)
+                    << "the draft holds more than the key";
             }
             restoreAtTheNextStart(
                 {big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")});
@@ -576,7 +577,7 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
 // as soon as a word typed with no save running does (a moment after typing pauses), neither
 // behind the making of the save's package nor behind the package on its way to the application,
 // nor behind the document's size: its draft names only the bytes the word changed. Killed at set
-// moments after the page holds its last key (0.6, 1 and 2 s) while the save still runs at its own pace (it takes
+// moments after the X server took its last key (0.6, 1 and 2 s) while the save still runs at its own pace (it takes
 // seconds), or the moment the save's file has landed (the save held until then by another
 // writer's lock on the file, as a slow disk holds it), the next start restores both words. How
 // soon the draft lands is printed, not waited for (the bench holds the target).
@@ -623,34 +624,28 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
         if (sinceSave.elapsed() < 400) {
             std::this_thread::sleep_for(std::chrono::milliseconds(400 - sinceSave.elapsed()));
         }
+        // The kill's moment counts from when the X server took the last key, as the user's
+        // last key is their last: whatever a loaded machine makes of it after that is the
+        // application's to keep. The count starts as the last key is sent (xdotool waits after
+        // each key before it ends), so the kill comes no later than its moment.
         QElapsedTimer sinceTyped;
-        ASSERT_TRUE(desktop_.type(QStringLiteral(" and during the save")));
+        ASSERT_TRUE(desktop_.type(QStringLiteral(" and during the sav")));
         sinceTyped.start();
-        // The kill's moment counts from when the page holds the last key: how late a loaded
-        // machine's window system and web engine hand keys on is not the application's to keep,
-        // and counting from the X server made the round decide by the load of the moment.
-        ASSERT_TRUE(waitUntil(
-            [&] { return page_->evaluate(QString::fromUtf8(kFirstParagraph)) == json(both.toStdString()); },
-            kPatience))
-            << page_->evaluate(QString::fromUtf8(kFirstParagraph)).value_or(json()).dump();
-        std::cout << what << ": the page held the last key " << sinceTyped.elapsed()
-                  << " ms after the X server had it" << std::endl;
-        QElapsedTimer sinceLater;
-        sinceLater.start();
+        ASSERT_TRUE(desktop_.type(QStringLiteral("e")));
         std::optional<qint64> landed;
         if (save == Save::heldThenLanded) {
-            landed = draftLanded(sinceLater, both, kPatience);
+            landed = draftLanded(sinceTyped, both, kPatience);
             held.reset();
             ASSERT_TRUE(waitUntil([&] { return inodeOf(big_) != before; }, kPatience));
         } else {
             // Watched until the moment of the kill, which comes then whether or not it landed.
-            landed = draftLanded(sinceLater, both, killAfter);
-            if (sinceLater.elapsed() < killAfter.count()) {
-                std::this_thread::sleep_for(killAfter - std::chrono::milliseconds(sinceLater.elapsed()));
+            landed = draftLanded(sinceTyped, both, killAfter);
+            if (sinceTyped.elapsed() < killAfter.count()) {
+                std::this_thread::sleep_for(killAfter - std::chrono::milliseconds(sinceTyped.elapsed()));
             }
         }
         process->kill();
-        const qint64 killedAt = sinceLater.elapsed();
+        const qint64 killedAt = sinceTyped.elapsed();
         ASSERT_TRUE(process->waitForFinished(30000));
         held.reset();
         const bool fileHeldFirst = documentXml(big_).contains(first);
@@ -667,6 +662,11 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
         // Every kill comes after the key's draft is due: the key is kept, whatever the save was doing.
         ASSERT_TRUE(keptBoth) << "the key typed during the save was lost by the kill " << killedAt
                               << " ms after it";
+        // Each draft written holds the keys, not the document's text part.
+        for (const QString& name : draftFiles()) {
+            EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfAKey)
+                << "the draft holds more than the keys";
+        }
         NextStart next{big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")};
         next.paragraph = QString::fromUtf8(both);
         restoreAtTheNextStart(next);
@@ -717,8 +717,8 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeFileFromOutsideSurvivesAKill) {
     ASSERT_EQ(kept.size(), 1) << "the edit was lost";
     EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
     for (const QString& name : draftFiles()) {
-        EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfTheText)
-            << "the draft holds more than the changed parts";
+        EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfAKey)
+            << "the draft holds more than the key";
     }
     EXPECT_FALSE(QFile::exists(library));
     restoreAtTheNextStart(outsideLetter(QStringLiteral("Big.docx"), outside));
