@@ -98,16 +98,24 @@ DraftPartEdit checkedPartEdit(const OfficeDraftBase& base, const std::string& na
     return {false, at, removed, held->second.size(), std::move(*bytes)};
 }
 
-json draftPartsOver(const OfficeDraftBase& base, const json& edits) {
+void forEachPartEdit(const OfficeDraftBase& base, const json& edits,
+                     const std::function<void(const std::string&, const DraftPartEdit&, const std::string&)>& each) {
     if (!edits.is_object()) {
         refuse();
     }
-    json parts = json::object();
     for (const auto& [name, edit] : edits.items()) {
+        // Checked before its text is taken.
         const DraftPartEdit checked = checkedPartEdit(base, name, edit);
+        each(name, checked, edit["base64"].get<std::string>());
+    }
+}
+
+json draftPartsOver(const OfficeDraftBase& base, const json& edits) {
+    json parts = json::object();
+    forEachPartEdit(base, edits, [&](const std::string& name, const DraftPartEdit& checked, const std::string& text) {
         if (checked.whole) {
-            parts[name] = edit["base64"].get<std::string>();
-            continue;
+            parts[name] = text;
+            return;
         }
         const QByteArray& was = base.parts.at(name);
         QByteArray part;
@@ -116,7 +124,7 @@ json draftPartsOver(const OfficeDraftBase& base, const json& edits) {
             .append(checked.bytes)
             .append(QByteArrayView(was).sliced(checked.at + checked.remove));
         parts[name] = Base64::encodeAscii(part).toStdString();
-    }
+    });
     return parts;
 }
 

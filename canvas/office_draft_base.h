@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -41,6 +42,11 @@ struct DraftPartEdit {
     QByteArray bytes;
 };
 DraftPartEdit checkedPartEdit(const OfficeDraftBase& base, const std::string& name, const nlohmann::json& edit);
+
+// Calls `each` with every part's name, its checked edit and its "base64" text, for `edits` (an
+// object of parts) over `base`; throws as checkedPartEdit does, and for edits that are no object.
+void forEachPartEdit(const OfficeDraftBase& base, const nlohmann::json& edits,
+                     const std::function<void(const std::string&, const DraftPartEdit&, const std::string&)>& each);
 
 // The parts of a draft, each its bytes in base64, from `edits` over `base`: for each part name an
 // object with "base64", the part whole, or with "at", "remove" and "base" too, the bytes that take

@@ -1,6 +1,5 @@
 #include "canvas/office_draft_files.h"
 
-#include "notes/officefiles/canvas_store_error.h"
 #include "platform/crypto/base64.h"
 #include "platform/files/replacing_write.h"
 
@@ -60,21 +59,16 @@ void writeDraftBase(const QString& folder, const QString& name, const OfficeDraf
 
 json draftOverBase(json document, const OfficeDraftBase& base, const json& edits, const QString& baseName,
                    std::set<std::string>& over) {
-    if (!edits.is_object()) {
-        throw CanvasStoreError(CanvasStoreError::Kind::invalidRequest);
-    }
     json parts = json::object();
     json changed = json::object();
-    for (const auto& [name, edit] : edits.items()) {
-        const DraftPartEdit checked = checkedPartEdit(base, name, edit);
+    forEachPartEdit(base, edits, [&](const std::string& name, const DraftPartEdit& checked, const std::string& text) {
         if (checked.whole) {
-            parts[name] = edit["base64"].get<std::string>();
-            continue;
+            parts[name] = text;
+            return;
         }
-        changed[name] = {{"at", checked.at}, {"remove", checked.remove}, {"base", checked.base},
-                         {"base64", edit["base64"].get<std::string>()}};
+        changed[name] = {{"at", checked.at}, {"remove", checked.remove}, {"base", checked.base}, {"base64", text}};
         over.insert(name);
-    }
+    });
     document["parts"] = std::move(parts);
     if (!changed.empty()) {
         document["edits"] = std::move(changed);
