@@ -16,7 +16,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -27,6 +29,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace brimvale {
@@ -75,22 +78,47 @@ bool waitFor(Condition done, int limitMs = 120000) {
     return true;
 }
 
-// Whether a draft in `folder` holds `text`, in its parts (base64) or its JSON.
-bool draftHolds(const QString& folder, const QByteArray& text) {
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files)) {
-        QFile file(QDir(folder).filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
+// The document part of the draft at `path`: whole, or its edit over the draft's base file.
+QByteArray draftText(const QString& path) {
+    const auto read = [](const QString& file) {
+        QFile opened(file);
+        return opened.open(QIODevice::ReadOnly) ? json::parse(opened.readAll().toStdString(), nullptr, false) : json();
+    };
+    const auto decoded = [](const json& object, const char* key) {
+        return object.is_object() && object.contains(key) && object[key].is_string()
+                   ? QByteArray::fromBase64(QByteArray::fromStdString(object[key].get<std::string>()))
+                   : QByteArray();
+    };
+    const char* const part = "word/document.xml";
+    const json draft = read(path);
+    if (!draft.is_object()) {
+        return {};
+    }
+    if (draft.contains("edits") && draft["edits"].contains(part)) {
+        const json base = read(QFileInfo(path).dir().filePath(QString::fromStdString(draft.value("baseFile", std::string()))));
+        const json& edit = draft["edits"][part];
+        const QByteArray was = base.is_object() ? decoded(base["parts"], part) : QByteArray();
+        const qint64 at = edit.value("at", qint64{0});
+        const qint64 removed = edit.value("remove", qint64{0});
+        if (edit.value("base", qint64{-1}) != was.size() || at < 0 || removed < 0 || at + removed > was.size()) {
+            return {};
+        }
+        return was.first(at) + decoded(edit, "base64") + was.sliced(at + removed);
+    }
+    return draft.contains("parts") ? decoded(draft["parts"], part) : QByteArray();
+}
+
+// Whether a draft in `folder` holds `text`. A draft is read only when it is new or was written
+// again since `seen` last saw it: the bench's looks run on the thread that writes the drafts.
+bool draftHolds(const QString& folder, const QByteArray& text, std::map<QString, QDateTime>& seen) {
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.json")}, QDir::Files)) {
+        const QDateTime stamp = file.fileTime(QFileDevice::FileModificationTime);
+        if (seen[file.fileName()] == stamp) {
             continue;
         }
-        const json draft = json::parse(file.readAll().toStdString(), nullptr, false);
-        if (!draft.is_object() || !draft.contains("parts") || !draft["parts"].is_object()) {
-            continue;
-        }
-        for (const auto& [part, bytes] : draft["parts"].items()) {
-            if (bytes.is_string() &&
-                QByteArray::fromBase64(QByteArray::fromStdString(bytes.get<std::string>())).contains(text)) {
-                return true;
-            }
+        seen[file.fileName()] = stamp;
+        if (draftText(file.filePath()).contains(text)) {
+            return true;
         }
     }
     return false;
@@ -135,7 +163,8 @@ public:
         type(text);
         QElapsedTimer since;
         since.start();
-        if (!waitFor([&] { return draftHolds(drafts(), text.toUtf8()); }, 30000)) {
+        std::map<QString, QDateTime> seen;
+        if (!waitFor([&] { return draftHolds(drafts(), text.toUtf8(), seen); }, 30000)) {
             return std::nullopt;
         }
         return since.elapsed();

@@ -2,6 +2,7 @@
 
 #include "canvas/canvas_message_fields.h"
 #include "canvas/office_package_check.h"
+#include "canvas/office_draft_files.h"
 #include "canvas/office_write_failure.h"
 #include "canvas/spreadsheet_import.h"
 
@@ -89,6 +90,7 @@ void CanvasMessageDispatcher::beginPage(const QUrl& page) {
     openedWorkbookSources_.clear();
     upload_.reset();
     draftBases_.clear();
+    draftBaseFiles_.clear();
     activePage_ = page;
     removeSaveLeftovers();
 }
@@ -96,6 +98,10 @@ void CanvasMessageDispatcher::beginPage(const QUrl& page) {
 void CanvasMessageDispatcher::removeSaveLeftovers() {
     // The store writes on this thread, so none runs now.
     const OfficeLocalFiles stored(documentStore().directory(), QStringLiteral("json"));
+    // The base files of drafts that went (a kill between a base and its draft).
+    if (libraryExtension()) {
+        removeDraftBases(stored.directory(), QString());
+    }
     if (const int removed = stored.removeSaveLeftovers(); removed > 0) {
         qCInfo(lcCanvasMessages) << "removed" << removed << "leftovers of stopped saves from"
                                  << stored.directory();
@@ -207,7 +213,15 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
     }
     if (type == QLatin1String("store.read")) {
         const QString id = requiredString(body, "id");
-        const auto read = store.read(id, optionalString(body, "version"));
+        auto read = store.read(id, optionalString(body, "version"));
+        // An office draft of edits over its base file is read with its parts whole.
+        if (read && libraryExtension()) {
+            QString& document = (*read)[QStringLiteral("document")];
+            const json kept = json::parse(document.toStdString(), nullptr, false);
+            if (kept.is_object() && kept.contains("edits")) {
+                document = QString::fromStdString(wholeDraft(store.directory(), kept).dump());
+            }
+        }
         return read ? entryObject(*read) : json(nullptr);
     }
     if (type == QLatin1String("store.write")) {
@@ -219,7 +233,11 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
             return store.write(id, document, metadata, optionalString(body, "version")).toStdString();
         }
         try {
-            return store.write(id, document, metadata, optionalString(body, "version")).toStdString();
+            const std::string written = store.write(id, document, metadata, optionalString(body, "version")).toStdString();
+            // A draft written whole names no base file.
+            draftBaseFiles_.erase(id);
+            removeDraftBases(store.directory(), id);
+            return written;
         } catch (...) {
             // An office tool's drafts: the page says what the failure means for the edits.
             std::rethrow_exception(OfficeWriteError::forDraft(std::current_exception(), store.directory()));
@@ -232,6 +250,10 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
     store.remove(
         id, version,
         libraryExtension() ? std::function<void(const QString&)>(removeDraftFile) : services_.moveToTrash);
+    if (libraryExtension()) {
+        draftBaseFiles_.erase(id);
+        removeDraftBases(store.directory(), id);
+    }
     return true;
 }
 

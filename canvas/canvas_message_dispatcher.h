@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace brimvale {
@@ -141,6 +142,12 @@ private:
     };
     std::optional<Upload> upload_;
     std::deque<OfficeDraftBase> draftBases_;
+    // The base file each draft of this page names (office_draft_files.h), and the parts it holds.
+    struct DraftBaseFile {
+        QString name;
+        std::set<std::string> parts;
+    };
+    std::map<QString, DraftBaseFile> draftBaseFiles_;
     std::deque<QString> pendingExternalFiles_;
     QUrl activePage_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -26,6 +26,30 @@ QStringList draftTexts(const QString& folder) {
     return texts;
 }
 
+// The files of the drafts on disk: each draft, and the base file its edits are over.
+std::map<QString, QByteArray> draftFiles(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("*.json"), QStringLiteral("*.draft-base")}, QDir::Files)) {
+        QFile file(QDir(folder).filePath(name));
+        if (file.open(QIODevice::ReadOnly)) {
+            files[name] = file.readAll();
+        }
+    }
+    return files;
+}
+
+// The one draft among `files`, parsed; null when there is not exactly one.
+json theDraft(const std::map<QString, QByteArray>& files) {
+    std::vector<json> found;
+    for (const auto& [name, bytes] : files) {
+        if (name.endsWith(QStringLiteral(".json"))) {
+            found.push_back(json::parse(bytes.toStdString(), nullptr, false));
+        }
+    }
+    return found.size() == 1 ? found.front() : json();
+}
+
 // New documents, each typed into and left as a kill leaves it: its draft kept, no file written.
 void leaveDraftsOfNewDocuments(OfficePage& page, const QString& drafts, std::initializer_list<const char*> texts) {
     for (const char* words : texts) {
@@ -419,24 +443,20 @@ TEST(CanvasOfficeDrafts, AWorkbookAndAPresentationKeepOnlyTheirChangedPartsAndAr
                            "frame.document.body.dispatchEvent(new Event('input', { bubbles: true })); "
                            "return true; })()")
                 .arg(QString::fromLatin1(c.edit)));
-        QString draftName;
-        QByteArray draftBytes;
+        std::map<QString, QByteArray> kept;
         ASSERT_TRUE(testing::waitUntil([&] {
-            for (const QString& name : QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files)) {
-                QFile file(QDir(drafts).filePath(name));
-                if (file.open(QIODevice::ReadOnly)) {
-                    draftBytes = file.readAll();
-                    draftName = name;
-                    return json::parse(draftBytes.toStdString(), nullptr, false).contains("parts");
-                }
-            }
-            return false;
+            kept = draftFiles(drafts);
+            return theDraft(kept).contains("parts");
         })) << page.evaluate(QStringLiteral("BV.state()")).dump();
-        const json draft = json::parse(draftBytes.toStdString());
+        const json draft = theDraft(kept);
         EXPECT_FALSE(draft.contains("base64"));
+        // The parts sent whole, and those whose changed bytes are kept over the file's.
         QStringList parts;
-        for (const auto& [part, bytes] : draft["parts"].items()) {
-            parts.append(QString::fromStdString(part));
+        for (const char* held : {"parts", "edits"}) {
+            const json named = draft.value(held, json::object());
+            for (const auto& [part, bytes] : named.items()) {
+                parts.append(QString::fromStdString(part));
+            }
         }
         parts.sort();
         EXPECT_EQ(parts, c.changedParts);
@@ -447,7 +467,9 @@ TEST(CanvasOfficeDrafts, AWorkbookAndAPresentationKeepOnlyTheirChangedPartsAndAr
                                        std::chrono::seconds(30)));
         ASSERT_TRUE(testing::waitUntil([&] { return QDir(drafts).entryList(QDir::Files).isEmpty(); }));
         writeText(made, asMade);
-        writeText(QDir(drafts).filePath(draftName), draftBytes);
+        for (const auto& [name, bytes] : kept) {
+            writeText(QDir(drafts).filePath(name), bytes);
+        }
         page.reload();
         ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(1));
         EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('draftRestore').hidden")),
@@ -571,17 +593,6 @@ TEST(CanvasOfficeDrafts, ExportingACopyLeavesTheEditsToBeSaved) {
 }
 
 // The draft files on disk, by name, as a kill at this moment would leave them.
-std::map<QString, QByteArray> draftFiles(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    for (const QString& name : QDir(folder).entryList({QStringLiteral("*.json")}, QDir::Files)) {
-        QFile file(QDir(folder).filePath(name));
-        if (file.open(QIODevice::ReadOnly)) {
-            files[name] = file.readAll();
-        }
-    }
-    return files;
-}
-
 QByteArray bytesOf(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -624,10 +635,7 @@ TEST(CanvasOfficeDrafts, AKeyTypedWhileASaveRunsIsKeptBeyondThePackageBeingWritt
         testing::waitUntil([&] { return page.evaluate(QStringLiteral("BV.state().saving")) == json(true); }));
     page.typeAtEndOfFirstParagraph(QStringLiteral(" second"));
     const auto keptBeyond = [&](const std::map<QString, QByteArray>& files) {
-        if (files.size() != 1) {
-            return false;
-        }
-        const json kept = json::parse(files.begin()->second.toStdString(), nullptr, false);
+        const json kept = theDraft(files);
         return kept.is_object() && kept.value("beyond", false) && kept.contains("package") &&
                draftTexts(drafts).join(QString()).contains(QStringLiteral("Dear reader, first second"));
     };
@@ -645,17 +653,13 @@ TEST(CanvasOfficeDrafts, AKeyTypedWhileASaveRunsIsKeptBeyondThePackageBeingWritt
     ASSERT_NE(written, asRead);
     const QString writtenVersion = OfficeLocalFiles::contentVersion(written);
     ASSERT_TRUE(testing::waitUntil([&] {
-        const std::map<QString, QByteArray> files = draftFiles(drafts);
-        if (files.size() != 1) {
-            return false;
-        }
-        const json kept = json::parse(files.begin()->second.toStdString(), nullptr, false);
+        const json kept = theDraft(draftFiles(drafts));
         return kept.is_object() && kept.value("version", std::string()) == writtenVersion.toStdString() &&
                !kept.contains("package");
     })) << page.evaluate(QStringLiteral("BV.state()")).dump();
     const std::map<QString, QByteArray> overTheWrittenFile = draftFiles(drafts);
     EXPECT_TRUE(draftTexts(drafts).join(QString()).contains(QStringLiteral("Dear reader, first second")));
-    EXPECT_EQ(json::parse(duringTheSave.begin()->second.toStdString())["package"],
+    EXPECT_EQ(theDraft(duringTheSave)["package"],
               writtenVersion.toStdString())
         << "the draft named the package the file now holds";
 
@@ -769,6 +773,92 @@ TEST(CanvasOfficeDrafts, ADraftWhoseFileChangedOrWentIsExportedAsACopy) {
             [&] { return QDir(drafts).entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty(); }));
         QFile::remove(letter);
     }
+}
+
+}  // namespace
+}  // namespace brimvale
+
+namespace brimvale {
+namespace {
+
+using namespace office_test;
+
+const char* const kFirstParagraphRestored =
+    "document.getElementById('editor').contentWindow.document.querySelector('#page p')?.textContent ?? ''";
+
+// The page's next start offers the one draft kept; restored, the page shows `paragraph` first.
+void expectRestoredAtTheNextStart(OfficePage& page, const char* paragraph) {
+    page.reload();
+    ASSERT_EQ(page.evaluate(QStringLiteral("BV.state().offered.length")), json(1));
+    page.evaluate(QStringLiteral("document.getElementById('draftRestore').click(), true"));
+    EXPECT_TRUE(testing::waitUntil(
+        [&] { return page.evaluate(QString::fromLatin1(kFirstParagraphRestored)) == json(paragraph); }))
+        << page.evaluate(QString::fromLatin1(kFirstParagraphRestored)).dump();
+}
+
+// A key's draft is made over the file shown, never over the one shown before it: of two library
+// letters of one size, the second opened after the first and typed into keeps its own text with
+// the key, in the draft and at the next start.
+TEST(CanvasOfficeDrafts, AKeysDraftIsMadeOverTheFileShownNotTheOneShownBefore) {
+    Soffice soffice;
+    QTemporaryDir work;
+    OfficePage page(CanvasToolKind::word);
+    const QString library = page.root() + QStringLiteral("/Word");
+    const QString drafts = library + QStringLiteral("/.brimvale-drafts");
+    for (const auto& [name, text] : {std::pair{"Anna.docx", "Dear Anna,"}, std::pair{"Bert.docx", "Dear Bert,"}}) {
+        madeByLibreOffice(soffice, work.path(), QString::fromLatin1(name),
+                          flatDocument("application/vnd.oasis.opendocument.text", {},
+                                       QByteArray("<office:text><text:p>") + text + "</text:p></office:text>"),
+                          QStringLiteral("docx:MS Word 2007 XML"), library);
+    }
+    ASSERT_EQ(zipParts(library + QStringLiteral("/Anna.docx")).at(QStringLiteral("word/document.xml")).size(),
+              zipParts(library + QStringLiteral("/Bert.docx")).at(QStringLiteral("word/document.xml")).size());
+    page.evaluate(QStringLiteral("BV.pauses.typing = 3600000, true"));
+    page.open(QStringLiteral("Anna.docx"));
+    page.open(QStringLiteral("Bert.docx"));
+    page.typeAtEndOfFirstParagraph(QStringLiteral(" and friends"));
+    ASSERT_TRUE(testing::waitUntil(
+        [&] { return draftTexts(drafts).join(QString()).contains(QStringLiteral("and friends")); }))
+        << page.evaluate(QStringLiteral("BV.state()")).dump();
+    const QString kept = draftTexts(drafts).join(QString());
+    EXPECT_TRUE(kept.contains(QStringLiteral("Dear Bert, and friends"))) << kept.toStdString();
+    EXPECT_FALSE(kept.contains(QStringLiteral("Anna"))) << kept.toStdString();
+    // The draft names the bytes the key changed over Bert's file, not Bert's text part whole.
+    const json draft = theDraft(draftFiles(drafts));
+    EXPECT_TRUE(draft.contains("edits")) << draft.dump();
+    page.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.Editor.dirty = false, true"));
+    expectRestoredAtTheNextStart(page, "Dear Bert, and friends");
+}
+
+// A character outside the basic plane changed for another (an emoji, two UTF-16 units that share
+// their first) is kept whole in the draft of the bytes it changed, and restored as typed.
+TEST(CanvasOfficeDrafts, AnEditBesideACharacterOutsideTheBasicPlaneKeepsItWhole) {
+    Soffice soffice;
+    QTemporaryDir work;
+    OfficePage page(CanvasToolKind::word);
+    const QString library = page.root() + QStringLiteral("/Word");
+    const QString drafts = library + QStringLiteral("/.brimvale-drafts");
+    madeByLibreOffice(soffice, work.path(), QStringLiteral("Smile.docx"),
+                      flatDocument("application/vnd.oasis.opendocument.text", {},
+                                   "<office:text><text:p>Dear \xF0\x9F\x98\x80 reader,</text:p></office:text>"),
+                      QStringLiteral("docx:MS Word 2007 XML"), library);
+    page.evaluate(QStringLiteral("BV.pauses.typing = 3600000, true"));
+    page.open(QStringLiteral("Smile.docx"));
+    // U+1F600 becomes U+1F601, as a pick from the character viewer puts it in place.
+    page.evaluate(QStringLiteral(
+        "(() => { const frame = document.getElementById('editor').contentWindow; "
+        "const p = frame.document.querySelector('#page p'); "
+        "const walker = frame.document.createTreeWalker(p, NodeFilter.SHOW_TEXT); "
+        "for (let node = walker.nextNode(); node; node = walker.nextNode()) { "
+        "node.data = node.data.replace('\\u{1F600}', '\\u{1F601}'); } "
+        "frame.document.getElementById('page').dispatchEvent(new Event('input', { bubbles: true })); "
+        "return true; })()"));
+    const QString expected = QString::fromUtf8("Dear \xF0\x9F\x98\x81 reader,");
+    ASSERT_TRUE(testing::waitUntil([&] { return draftTexts(drafts).join(QString()).contains(expected); }))
+        << draftTexts(drafts).join(QString()).toStdString();
+    EXPECT_TRUE(theDraft(draftFiles(drafts)).contains("edits"));
+    page.evaluate(QStringLiteral("document.getElementById('editor').contentWindow.Editor.dirty = false, true"));
+    expectRestoredAtTheNextStart(page, "Dear \xF0\x9F\x98\x81 reader,");
 }
 
 }  // namespace

@@ -306,6 +306,23 @@ inline std::optional<QByteArray> draftDocument(const QString& path) {
                    ? QByteArray::fromBase64(QByteArray::fromStdString(object[key].get<std::string>()))
                    : QByteArray();
     };
+    // A draft of edits over its base file: the base's part with the edit's bytes in their place.
+    if (draft.is_object() && draft.contains("edits") && draft["edits"].contains("word/document.xml")) {
+        const json& edit = draft["edits"]["word/document.xml"];
+        QFile baseFile(QFileInfo(path).dir().filePath(QString::fromStdString(draft.value("baseFile", std::string()))));
+        const json base =
+            baseFile.open(QIODevice::ReadOnly) ? json::parse(baseFile.readAll().toStdString(), nullptr, false) : json();
+        if (!base.is_object() || !base.contains("parts")) {
+            return std::nullopt;
+        }
+        const QByteArray was = text(base["parts"], "word/document.xml");
+        const qint64 at = edit.value("at", qint64{0});
+        const qint64 removed = edit.value("remove", qint64{0});
+        if (edit.value("base", qint64{-1}) != was.size() || at < 0 || removed < 0 || at + removed > was.size()) {
+            return std::nullopt;
+        }
+        return was.first(at) + text(edit, "base64") + was.sliced(at + removed);
+    }
     if (draft.is_object() && draft.contains("parts")) {
         return text(draft["parts"], "word/document.xml");
     }

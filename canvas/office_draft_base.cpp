@@ -76,37 +76,55 @@ std::map<std::string, QByteArray> officeTextParts(QByteArrayView package) {
     }
 }
 
-json draftPartsOver(const OfficeDraftBase& base, const json& edits) {
+DraftPartEdit checkedPartEdit(const OfficeDraftBase& base, const std::string& name, const json& edit) {
+    const auto text = edit.is_object() ? edit.find("base64") : edit.end();
+    if (text == edit.end() || !text->is_string()) {
+        refuse();
+    }
+    std::optional<QByteArray> bytes = Base64::decode(QByteArrayView(text->get_ref<const std::string&>()));
+    if (!bytes) {
+        refuse();
+    }
+    if (!edit.contains("at")) {
+        return {true, 0, 0, 0, std::move(*bytes)};
+    }
+    const auto held = base.parts.find(name);
+    const qint64 at = count(edit, "at");
+    const qint64 removed = count(edit, "remove");
+    if (held == base.parts.end() || count(edit, "base") != held->second.size() || at > held->second.size() ||
+        removed > held->second.size() - at) {
+        refuse();
+    }
+    return {false, at, removed, held->second.size(), std::move(*bytes)};
+}
+
+void forEachPartEdit(const OfficeDraftBase& base, const json& edits,
+                     const std::function<void(const std::string&, const DraftPartEdit&, const std::string&)>& each) {
     if (!edits.is_object()) {
         refuse();
     }
-    json parts = json::object();
     for (const auto& [name, edit] : edits.items()) {
-        const auto text = edit.is_object() ? edit.find("base64") : edit.end();
-        if (text == edit.end() || !text->is_string()) {
-            refuse();
-        }
-        const std::optional<QByteArray> bytes = Base64::decode(QByteArrayView(text->get_ref<const std::string&>()));
-        if (!bytes) {
-            refuse();
-        }
-        if (!edit.contains("at")) {
-            parts[name] = text->get<std::string>();
-            continue;
-        }
-        const auto held = base.parts.find(name);
-        const qint64 at = count(edit, "at");
-        const qint64 removed = count(edit, "remove");
-        if (held == base.parts.end() || count(edit, "base") != held->second.size() ||
-            at > held->second.size() || removed > held->second.size() - at) {
-            refuse();
-        }
-        const QByteArray& was = held->second;
-        QByteArray part;
-        part.reserve(was.size() - removed + bytes->size());
-        part.append(QByteArrayView(was).first(at)).append(*bytes).append(QByteArrayView(was).sliced(at + removed));
-        parts[name] = Base64::encodeAscii(part).toStdString();
+        // Checked before its text is taken.
+        const DraftPartEdit checked = checkedPartEdit(base, name, edit);
+        each(name, checked, edit["base64"].get<std::string>());
     }
+}
+
+json draftPartsOver(const OfficeDraftBase& base, const json& edits) {
+    json parts = json::object();
+    forEachPartEdit(base, edits, [&](const std::string& name, const DraftPartEdit& checked, const std::string& text) {
+        if (checked.whole) {
+            parts[name] = text;
+            return;
+        }
+        const QByteArray& was = base.parts.at(name);
+        QByteArray part;
+        part.reserve(was.size() - checked.remove + checked.bytes.size());
+        part.append(QByteArrayView(was).first(checked.at))
+            .append(checked.bytes)
+            .append(QByteArrayView(was).sliced(checked.at + checked.remove));
+        parts[name] = Base64::encodeAscii(part).toStdString();
+    });
     return parts;
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -29,6 +30,23 @@ inline constexpr qsizetype kMaxDraftBaseBytes = qsizetype{32} * 1024 * 1024;
 // The XML parts of `package` (a ZIP archive), each at most what the archive says it holds, within
 // kMaxDraftBaseBytes; none of an archive that cannot be read. Any thread.
 std::map<std::string, QByteArray> officeTextParts(QByteArrayView package);
+
+// One part's edit of a draft (an object with "base64", and "at", "remove" and "base" unless the
+// part is sent whole), checked against the part as `base` holds it: `whole` for a part sent whole.
+// Throws CanvasStoreError (the request is not valid) for an edit that does not fit its base.
+struct DraftPartEdit {
+    bool whole = false;
+    qint64 at = 0;
+    qint64 remove = 0;
+    qint64 base = 0;
+    QByteArray bytes;
+};
+DraftPartEdit checkedPartEdit(const OfficeDraftBase& base, const std::string& name, const nlohmann::json& edit);
+
+// Calls `each` with every part's name, its checked edit and its "base64" text, for `edits` (an
+// object of parts) over `base`; throws as checkedPartEdit does, and for edits that are no object.
+void forEachPartEdit(const OfficeDraftBase& base, const nlohmann::json& edits,
+                     const std::function<void(const std::string&, const DraftPartEdit&, const std::string&)>& each);
 
 // The parts of a draft, each its bytes in base64, from `edits` over `base`: for each part name an
 // object with "base64", the part whole, or with "at", "remove" and "base" too, the bytes that take

@@ -1,12 +1,14 @@
-// "office.draft": the draft of a key over the file its page shows, made whole from the bytes the
-// key changed and the file's parts as the version it was made over holds them.
+// "office.draft": the draft of a key over the file its page shows: the bytes the key changed, over
+// the file's parts as the version it was made over holds them, kept once beside the draft.
 #include "canvas/canvas_message_dispatcher.h"
 
 #include "canvas/office_draft_base.h"
+#include "canvas/office_draft_files.h"
 #include "canvas/office_write_failure.h"
 #include "notes/officefiles/canvas_store_error.h"
 #include "notes/officefiles/office_local_files.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -71,7 +73,11 @@ json CanvasMessageDispatcher::draftOverFile(const json& body) {
     if (edits == body.end()) {
         refuseDraft();
     }
-    document["parts"] = draftPartsOver(*base, *edits);
+    const QString id = QString::fromStdString(textOf(body, "id"));
+    CanvasDocumentStore::checkId(id);
+    const QString baseName = draftBaseName(id, fileVersion);
+    std::set<std::string> overParts;
+    document = draftOverBase(std::move(document), *base, *edits, baseName, overParts);
     CanvasDocumentStore& store = documentStore(body);
     const auto meta = body.find("meta");
     std::optional<QString> version;
@@ -79,10 +85,32 @@ json CanvasMessageDispatcher::draftOverFile(const json& body) {
         version = QString::fromStdString(textOf(body, "version"));
     }
     try {
-        return store
-            .writeMade(QString::fromStdString(textOf(body, "id")), document,
-                       meta != body.end() && meta->is_object() ? *meta : json::object(), version)
-            .toStdString();
+        // The parts the edits are over go to disk once per version of the file; each key after
+        // that writes only what it changed.
+        DraftBaseFile& known = draftBaseFiles_[id];
+        const bool baseChanged = known.name != (overParts.empty() ? QString() : baseName);
+        if (!overParts.empty() &&
+            (baseChanged || !std::includes(known.parts.begin(), known.parts.end(), overParts.begin(), overParts.end()) ||
+             !QFileInfo::exists(QDir(store.directory()).filePath(baseName)))) {
+            std::set<std::string> parts = baseChanged ? std::set<std::string>() : known.parts;
+            parts.insert(overParts.begin(), overParts.end());
+            if (!QDir().mkpath(store.directory())) {
+                throw CanvasStoreError(CanvasStoreError::Kind::invalidRequest);
+            }
+            writeDraftBase(store.directory(), baseName, *base, parts);
+            known = {baseName, std::move(parts)};
+        }
+        const std::string written =
+            store.writeMade(id, document, meta != body.end() && meta->is_object() ? *meta : json::object(), version)
+                .toStdString();
+        // The draft no longer names the base of an older version of the file.
+        if (baseChanged) {
+            removeDraftBases(store.directory(), id, known.name);
+            if (overParts.empty()) {
+                draftBaseFiles_.erase(id);
+            }
+        }
+        return written;
     } catch (...) {
         // The page says what the failure means for the edits, as for any other draft.
         std::rethrow_exception(OfficeWriteError::forDraft(std::current_exception(), store.directory()));

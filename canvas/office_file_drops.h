@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class QMimeData;
+
 namespace brimvale {
 
 // Takes files dropped on an office page's view before its web engine does (which would ignore
@@ -29,7 +31,7 @@ protected:
 
 private:
     // The dragged files when they are all local; none otherwise.
-    static QList<QUrl> localFiles(const class QMimeData* data);
+    static QList<QUrl> localFiles(const QMimeData* data);
     // The first of `files` the tool does not open, if any.
     std::optional<QString> refused(const QList<QUrl>& files) const;
     void watch(QObject* object);

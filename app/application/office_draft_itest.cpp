@@ -58,9 +58,10 @@ using testing::waitUntil;
 using testing::WebPageDriver;
 
 constexpr std::chrono::seconds kPatience{90};
-// A draft of the large document's changed text part (about 900 kB, in base64), far from its
-// 26 MB of pictures.
-constexpr qint64 kDraftOfTheText = qint64{4} * 1024 * 1024;
+// A key's draft of the large document: the key and the draft's header, far from its text part
+// (about 900 kB, 1.2 MB in base64), which goes into a base file once, and from its 26 MB of
+// pictures.
+constexpr qint64 kDraftOfAKey = qint64{64} * 1024;
 
 const char* const kFirstParagraph =
     "document.getElementById('editor').contentWindow.document.querySelector('#page p')?.textContent ?? ''";
@@ -560,8 +561,8 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
             ASSERT_EQ(kept.size(), 1) << "the edit was lost";
             EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
             for (const QString& name : QDir(drafts()).entryList({QStringLiteral("*.json")}, QDir::Files)) {
-                EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfTheText)
-                    << "the draft holds more than the changed parts";
+                EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfAKey)
+                    << "the draft holds more than the key";
             }
             restoreAtTheNextStart(
                 {big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")});
@@ -667,6 +668,11 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
         // Every kill comes after the key's draft is due: the key is kept, whatever the save was doing.
         ASSERT_TRUE(keptBoth) << "the key typed during the save was lost by the kill " << killedAt
                               << " ms after it";
+        // Each draft written holds the keys, not the document's text part.
+        for (const QString& name : draftFiles()) {
+            EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfAKey)
+                << "the draft holds more than the keys";
+        }
         NextStart next{big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")};
         next.paragraph = QString::fromUtf8(both);
         restoreAtTheNextStart(next);
@@ -717,8 +723,8 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeFileFromOutsideSurvivesAKill) {
     ASSERT_EQ(kept.size(), 1) << "the edit was lost";
     EXPECT_TRUE(kept.front().contains("Dear reader, typed before the kill"));
     for (const QString& name : draftFiles()) {
-        EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfTheText)
-            << "the draft holds more than the changed parts";
+        EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfAKey)
+            << "the draft holds more than the key";
     }
     EXPECT_FALSE(QFile::exists(library));
     restoreAtTheNextStart(outsideLetter(QStringLiteral("Big.docx"), outside));

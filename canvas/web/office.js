@@ -141,11 +141,13 @@
 
   // `parts` stand in for those of the package (a draft's edits over its library file). A file the
   // editor refuses shows nothing of itself: the document shown stays as it was, to be worked on
-  // and saved as before, and the footer says why the file was not opened.
-  async function show(bytes, parts) {
+  // and saved as before, and the footer says why the file was not opened. `shown` is what the
+  // page will say is shown once it is (state.current's next value): its drafts are made over
+  // that file, never over the one shown before.
+  async function show(bytes, parts, shown = null) {
     await editorReady;
     try {
-      await withEditor(async () => { await editor().load(bytes, parts || null); editorFile = fileOf(state.current); });
+      await withEditor(async () => { await editor().load(bytes, parts || null); editorFile = fileOf(shown); });
       state.shown += 1;
       return true;
     } catch (error) {
@@ -223,8 +225,9 @@
   function openLibraryFile(name) {
     return switchDocument(async () => {
       const read = await BV.post({ type: "office.read", kind: BV.kind, name });
-      if (await show(BV.base64ToBytes(read.base64))) {
-        state.current = { name, version: read.version, inLibrary: true };
+      const shown = { name, version: read.version, inLibrary: true };
+      if (await show(BV.base64ToBytes(read.base64), null, shown)) {
+        state.current = shown;
         nameField.value = name;
         saveState.opened();
       }
@@ -362,7 +365,10 @@
     if (overItsFile()) {
       const over = await withEditor(async () => {
         const changes = await current.draftChanges();
-        return changes && (editorFile ? { ...changes, file: editorFile } : { parts: encodeParts(changes.parts) });
+        if (!changes) { return null; }
+        // Not spread: the parts whole are made only when asked for.
+        if (editorFile) { changes.file = editorFile; return changes; }
+        return { parts: encodeParts(changes.parts) };
       });
       if (over) { return over.file ? { over } : over; }
     }
@@ -506,7 +512,8 @@
       parts = decodeParts(kept.parts);
       shown = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null, outside: file.outside, folder: file.folder, version: file.version };
     }
-    if (await show(bytes, parts)) {
+    // A whole package shown is followed from itself: no file holds what it was read from.
+    if (await show(bytes, parts, whole ? null : shown)) {
       state.current = shown;
       nameField.value = kept.fieldName || (shown && shown.inLibrary ? shown.name : "");
     } else {
@@ -606,7 +613,8 @@
       // leaves a draft the next start knows to be done with, or to hold what was typed since.
       state.saving = { package: await contentVersion(made.bytes), target: name };
       // Made in its turn, after any draft of keys typed meanwhile, and holding those keys too.
-      const ofThePackage = async (now) => (now.dirty ? editsNow(now) : made.parts ? { parts: encodeParts(made.parts) } : { base64 });
+      // Over its file, the edits in the package go as a key's do (the bytes they changed).
+      const ofThePackage = async (now) => (now.dirty || (made.parts && overItsFile()) ? editsNow(now) : made.parts ? { parts: encodeParts(made.parts) } : { base64 });
       drafted = await keepDraft(ofThePackage).then(() => true, () => false);
       let written;
       for (;;) {
@@ -773,9 +781,10 @@
     await switchDocument(async () => {
       // Its token and version let drafts of its changed parts be kept against it, as for a library
       // file; saved, it goes into the library.
-      if (await show(BV.base64ToBytes(file.base64))) {
-        state.current = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null,
-          outside: file.outside || null, folder: file.folder || null, version: file.outside ? file.version || null : null };
+      const shown = { name: file.name, inLibrary: false, sourceToken: file.sourceToken || null,
+        outside: file.outside || null, folder: file.folder || null, version: file.outside ? file.version || null : null };
+      if (await show(BV.base64ToBytes(file.base64), null, shown)) {
+        state.current = shown;
         nameField.value = file.name;
         // No file of the library is the one shown now.
         renderFiles();

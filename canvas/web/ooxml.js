@@ -12,7 +12,7 @@
     rel: "http://schemas.openxmlformats.org/package/2006/relationships",
     ct: "http://schemas.openxmlformats.org/package/2006/content-types"
   };
-  const { Part, readPart, partText, partBytes, wrote, parseXml, matchSequences, escapeText, escapeAttribute, qualified } = window.OOXMLParts;
+  const { Part, readPart, partText, partBytes, knownText, wrote, parseXml, matchSequences, escapeText, escapeAttribute, qualified } = window.OOXMLParts;
   const utf8 = new TextEncoder();
   const XML_HEAD = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n';
   const REL_TYPE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -153,6 +153,34 @@
     }
     return edits;
   }
+  // The UTF-8 length of `text`, written into a buffer kept for the next call.
+  let scratch = new Uint8Array(0);
+  function utf8Length(text) {
+    if (scratch.length < text.length * 3) { scratch = new Uint8Array(text.length * 3); }
+    return utf8.encodeInto(text, scratch).written;
+  }
+  // The edit of a part whose text is `text` now, found in the text over the part as its file holds
+  // it, as partEdits finds it in the bytes: only the changed middle is encoded, so a key typed into
+  // a part of a megabyte encodes the key. Null when the file's text of the part is not at hand.
+  async function textEdit(zip, name, text) {
+    const from = zip.changes.written.has(name) ? zip.changes.base.get(name) : zip.file(name);
+    const was = from ? knownText(from) : null;
+    if (was === null) { return null; }
+    const shorter = Math.min(was.length, text.length);
+    let at = 0;
+    while (at < shorter && was.charCodeAt(at) === text.charCodeAt(at)) { at += 1; }
+    // Never between the halves of a character outside the basic plane.
+    if (at > 0 && isHighSurrogate(was.charCodeAt(at - 1))) { at -= 1; }
+    let tail = 0;
+    while (tail < shorter - at && was.charCodeAt(was.length - 1 - tail) === text.charCodeAt(text.length - 1 - tail)) { tail += 1; }
+    if (tail > 0 && isLowSurrogate(was.charCodeAt(was.length - tail))) { tail -= 1; }
+    const atBytes = utf8Length(was.slice(0, at));
+    const removed = utf8Length(was.slice(at, was.length - tail));
+    const base = (await partBytes(from)).length;
+    return { at: atBytes, remove: removed, base, bytes: utf8.encode(text.slice(at, text.length - tail)) };
+  }
+  const isHighSurrogate = (code) => code >= 0xD800 && code <= 0xDBFF;
+  const isLowSurrogate = (code) => code >= 0xDC00 && code <= 0xDFFF;
   const generate = (zip) => zip.generateAsync({ type: "uint8array", compression: "DEFLATE" });
   const rootRels = (target) => XML_HEAD + `<Relationships xmlns="${NS.rel}"><Relationship Id="rId1" Type="${REL_TYPE}/officeDocument" Target="${target}"/></Relationships>`;
 
@@ -1316,6 +1344,29 @@
     if (!parts) { return null; }
     for (const [name, text] of Object.entries(await DocumentModel.apply(model, paragraphs, true))) { parts[name] = utf8.encode(text); }
     return parts;
+  };
+  // The edit of the document's part is found in its text; its bytes whole are made only when a
+  // draft has to hold them ("parts", read once).
+  DocumentModel.draftChanges = async (model, paragraphs) => {
+    const parts = await changedParts(model.zip);
+    if (!parts) { return null; }
+    const texts = await DocumentModel.apply(model, paragraphs, true);
+    const edits = {};
+    for (const [name, text] of Object.entries(texts)) {
+      const edit = await textEdit(model.zip, name, text);
+      if (edit) { edits[name] = edit; } else { parts[name] = utf8.encode(text); }
+    }
+    Object.assign(edits, await partEdits(model.zip, Object.fromEntries(Object.entries(parts).filter(([name]) => !(name in edits)))));
+    let whole = null;
+    const changes = { edits, file: null };
+    Object.defineProperty(changes, "parts", {
+      enumerable: true,
+      get() {
+        if (!whole) { whole = { ...parts, ...Object.fromEntries(Object.entries(texts).filter(([name]) => name in edits).map(([name, text]) => [name, utf8.encode(text)])) }; }
+        return whole;
+      }
+    });
+    return changes;
   };
   // A package of the kind (the tool's "kind") with `parts` in place of its own: over `bytes`, the
   // file as it is now, or over a new document when there is no file. A draft's edits exported as a

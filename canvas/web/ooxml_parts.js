@@ -173,6 +173,8 @@
     bytesOf.set(file, utf8.encode(texts.get(file)));
     return bytesOf.get(file);
   }
+  // The text of a part as last read or written, when it is at hand without reading the part.
+  const knownText = (file) => (texts.has(file) ? texts.get(file) : null);
   async function readPart(zip, path) {
     return new Part(path, await partText(zip, path));
   }
@@ -214,5 +216,5 @@
     return pairs.concat(tail);
   }
 
-  window.OOXMLParts = { Part, readPart, partText, partBytes, wrote, parseXml, elementRanges, matchSequences, escapeText, escapeAttribute, qualified };
+  window.OOXMLParts = { Part, readPart, partText, partBytes, knownText, wrote, parseXml, elementRanges, matchSequences, escapeText, escapeAttribute, qualified };
 })();
