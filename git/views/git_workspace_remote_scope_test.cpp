@@ -5,6 +5,7 @@
 #include "git/client/git_remote_client.h"
 #include "git/host/git_host_router.h"
 #include "git/service/git_repository_service.h"
+#include "git/testing/git_service_release.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/testing/git_test_servers.h"
 #include "git/views/git_authentication_prompt.h"
@@ -214,12 +215,8 @@ protected:
         }
         model.reset();
         computer.reset();
-        // A request still running works on its service from the service's queue: freed under it,
-        // the heap was written to after the free. The failure above says so; the services stay.
-        if (local->requestsInFlight() != 0 || host->requestsInFlight() != 0) {
-            (void)local.release();
-            (void)host.release();
-        }
+        git_testing::releaseWhenIdle(local);
+        git_testing::releaseWhenIdle(host);
     }
 
     // The remote scope chosen, with the connected computer's repository selected and read.
