@@ -121,6 +121,26 @@ bool usable(const QWidget* control) {
     return control != nullptr && control->isVisible() && control->isEnabled() && !control->size().isEmpty();
 }
 
+// The middle of `widget` on the screen where a person sees it: where it stayed through a few
+// turns of the event loop. A part just shown is placed only as the loop turns (its layouts, then
+// the scroll bars they called for, then the layouts again), and a click at the place it had
+// before that missed it (the login screen's "Sign in with email" after a sign-out).
+QPoint middleWhereItShows(const QWidget* widget) {
+    const QPointer<const QWidget> shown(widget);
+    const auto middle = [&] { return shown != nullptr ? shown->mapToGlobal(shown->rect().center()) : QPoint(); };
+    QPoint seen = middle();
+    int turnsStill = 0;
+    waitUntil(
+        [&] {
+            const QPoint now = middle();
+            turnsStill = now == seen ? turnsStill + 1 : 0;
+            seen = now;
+            return turnsStill >= 3;
+        },
+        kPatience);
+    return seen;
+}
+
 // What a step met, as the messages name it; "nothing" where there was none (or it went).
 QString nameOf(const QWidget* widget) {
     return widget != nullptr ? testing::describeWidget(widget) : QStringLiteral("nothing");
@@ -495,7 +515,7 @@ protected:
         auto* scroll = sidebar()->findChild<QScrollArea*>();
         scroll->ensureWidgetVisible(row);  // scrolled to it, as with the wheel
         QCoreApplication::processEvents();
-        const QPoint middle = row->mapToGlobal(row->rect().center());
+        const QPoint middle = middleWhereItShows(row);
         // A click that activates the window gives it the keyboard where the window gives it as it
         // is activated (the program just started).
         const bool wasActive = window_->isActiveWindow();
@@ -1182,7 +1202,7 @@ protected:
         if (over->objectName() == u"utilityCaptureSelection" && pressing_ != nullptr &&
             pressing_->objectName().endsWith(QStringLiteral(".display"))) {
             pressing_ = nullptr;
-            const QPoint middle = over->mapToGlobal(over->rect().center());
+            const QPoint middle = middleWhereItShows(over);
             ASSERT_EQ(QProcess::execute(
                           QStringLiteral("xdotool"),
                           {QStringLiteral("mousemove"), QString::number(middle.x()),
@@ -1839,7 +1859,7 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
     };
     // A click in the middle of `widget`, through the X server.
     const auto clickOn = [](QWidget* widget) {
-        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        const QPoint middle = middleWhereItShows(widget);
         QProcess::execute(QStringLiteral("xdotool"),
                           {QStringLiteral("mousemove"), QString::number(middle.x()), QString::number(middle.y()),
                            QStringLiteral("click"), QStringLiteral("1")});
@@ -1883,7 +1903,7 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
                      ADD_FAILURE() << "Record display offered no display to click";
                      return nullptr;
                  }
-                 const QPoint middle = display->mapToGlobal(display->rect().center());
+                 const QPoint middle = middleWhereItShows(display);
                  QProcess::execute(QStringLiteral("xdotool"),
                                    {QStringLiteral("mousemove"), QString::number(middle.x()),
                                     QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
@@ -2462,7 +2482,7 @@ protected:
 
     // Types `text` into `field` as a user does: a click on it, then key by key.
     static bool typeInto(QWidget* field, const QString& text) {
-        const QPoint middle = field->mapToGlobal(field->rect().center());
+        const QPoint middle = middleWhereItShows(field);
         if (QProcess::execute(QStringLiteral("xdotool"),
                               {QStringLiteral("mousemove"), QString::number(middle.x()),
                                QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) !=
@@ -2697,7 +2717,7 @@ TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheMouseIsHeardOnceOnTheNewPagesChoi
         QPointer<QComboBox> old = shownChoice(page);
         ASSERT_NE(old, nullptr);
         reader.mark();
-        ASSERT_TRUE(click(old->mapToGlobal(old->rect().center())));
+        ASSERT_TRUE(click(middleWhereItShows(old)));
         ASSERT_TRUE(waitUntil([&] { return old != nullptr && old->view()->isVisible(); }, kPatience))
             << "the click opened no list";
         const int row = old->findData(AppLanguage(to).rawValue());
@@ -2816,7 +2836,7 @@ TEST_F(KeyboardWalkKeys, DigitsTypedWhileAWrongCodeIsCheckedReachTheCodeField) {
         return nullptr;
     };
     const auto click = [](QWidget* widget) {
-        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        const QPoint middle = middleWhereItShows(widget);
         return QProcess::execute(QStringLiteral("xdotool"),
                                  {QStringLiteral("mousemove"), QString::number(middle.x()),
                                   QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
@@ -3175,7 +3195,7 @@ TEST_F(KeyboardHandBack, TextComparesOpenDialogAfterAClickGivesTheKeyboardBackTo
         file.write("alpha\nbeta\n");
     }
     const auto clickOn = [](const QWidget* widget) {
-        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        const QPoint middle = middleWhereItShows(widget);
         return QProcess::execute(QStringLiteral("xdotool"),
                                  {QStringLiteral("mousemove"), QString::number(middle.x()),
                                   QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
@@ -3471,7 +3491,7 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
          .field = "textDiffOriginalEditor"},
     };
     const auto centreOf = [](const QWidget* widget) {
-        const QPoint at = widget->mapToGlobal(widget->rect().center());
+        const QPoint at = middleWhereItShows(widget);
         return QStringList{QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())};
     };
     const auto keys = [](const QString& names) {

@@ -1,6 +1,7 @@
 #include "git/views/git_clone_sheet.h"
 
 #include "git/service/git_repository_service.h"
+#include "git/testing/git_service_release.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/testing/git_test_servers.h"
 #include "git/views/git_authentication_prompt.h"
@@ -64,6 +65,7 @@ protected:
             QCoreApplication::processEvents();
         }
         model.reset();
+        git_testing::releaseWhenIdle(service);
     }
 
     GitCloneSheet* openSheet() {

@@ -2,6 +2,7 @@
 
 #include "core/run_sync.h"
 #include "git/service/git_repository_service.h"
+#include "git/testing/git_service_release.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/views/git_file_editor_pane.h"
 #include "git/views/git_file_editor_surface.h"
@@ -61,6 +62,7 @@ protected:
             QCoreApplication::processEvents();
         }
         model.reset();
+        git_testing::releaseWhenIdle(service);
     }
 
     GitFileEditorModel& editor() { return model->fileEditor(); }

@@ -5,6 +5,7 @@
 #include "git/client/git_remote_client.h"
 #include "git/host/git_host_router.h"
 #include "git/service/git_repository_service.h"
+#include "git/testing/git_service_release.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/testing/git_test_servers.h"
 #include "git/views/git_authentication_prompt.h"
@@ -197,14 +198,25 @@ protected:
 
     ~GitWorkspaceRemoteScopeTest() override {
         view.reset();
+        // What a test left running on the connected computer (git waiting for a credential nobody
+        // gave) ends with the link, as when that computer goes away: its session's scope ends
+        // and its git is stopped.
+        if (computer->connected()) {
+            computer->drop();
+        }
+        const auto idle = [this] {
+            return !model->busy() && local->requestsInFlight() == 0 && host->requestsInFlight() == 0;
+        };
         for (int pass = 0; pass < 3; ++pass) {
-            EXPECT_TRUE(waitUntil([this] {
-                return !model->busy() && local->requestsInFlight() == 0 && host->requestsInFlight() == 0;
-            }));
+            EXPECT_TRUE(waitUntil(idle, std::chrono::seconds(60)))
+                << "in flight: here " << local->requestsInFlight() << ", on the connected computer "
+                << host->requestsInFlight() << (model->busy() ? "; the page is busy" : "");
             QCoreApplication::processEvents();
         }
         model.reset();
         computer.reset();
+        git_testing::releaseWhenIdle(local);
+        git_testing::releaseWhenIdle(host);
     }
 
     // The remote scope chosen, with the connected computer's repository selected and read.
@@ -292,11 +304,41 @@ TEST_F(GitWorkspaceRemoteScopeTest, TheConnectedComputersCredentialPromptIsAnswe
         alert = visibleAlert();
         password = alert ? alert->findChild<QLineEdit*>(QStringLiteral("gitAuthenticationPassword")) : nullptr;
         return password != nullptr;
-    }, std::chrono::seconds(60)));
+    }, std::chrono::seconds(60)))
+        << "the alert shown: "
+        << (alert != nullptr ? alert->findChild<QLabel*>(QStringLiteral("gitAuthenticationMessage"))->text().toStdString()
+                             : std::string("none"))
+        << "; the page's error: " << model->error().value_or(QString()).toStdString()
+        << "; requests on the connected computer: " << host->requestsInFlight();
     QTest::keyClicks(password, QStringLiteral("s3cret"));
     QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("gitAuthenticationContinue")), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return pulled->has_value(); }, std::chrono::seconds(60)));
     EXPECT_TRUE(**pulled) << model->error().value_or(QString()).toStdString();
+}
+
+// The link drops while the connected computer's git waits for the user's password: the fetch
+// ends with the disconnect, the alert goes, and that computer's git stops rather than wait for an
+// answer that cannot come. Left waiting, the test's end freed its service under the request.
+TEST_F(GitWorkspaceRemoteScopeTest, ADroppedLinkEndsAFetchWaitingForACredentialOnBothComputers) {
+    const GitHttpServer server(QStringLiteral(BRIMVALE_GIT_HTTP_SERVER), sandbox);
+    sandbox.git(hostWork, {QStringLiteral("remote"), QStringLiteral("set-url"), QStringLiteral("origin"),
+                           QStringLiteral("http://127.0.0.1:%1/origin.git").arg(server.port())});
+    openRemoteScope();
+    const auto fetched = std::make_shared<std::optional<bool>>();
+    launch([](GitWorkspaceModel& workspace, std::shared_ptr<std::optional<bool>> result) -> QCoro::Task<> {
+        QCoro::Task<bool> fetching = workspace.perform(GitWorkspaceModel::Operation{QStringLiteral("fetch")});
+        *result = co_await std::move(fetching);
+    }(*model, fetched), [](std::exception_ptr) {});
+    ASSERT_TRUE(waitUntil([&] { return visibleAlert() != nullptr; }, std::chrono::seconds(60)))
+        << model->error().value_or(QString()).toStdString();
+
+    computer->drop();
+    ASSERT_TRUE(waitUntil([&] { return fetched->has_value(); }, std::chrono::seconds(60)));
+    EXPECT_FALSE(**fetched);
+    EXPECT_TRUE(waitUntil([&] { return visibleAlert() == nullptr; }, std::chrono::seconds(60)))
+        << "the alert still asks for the connected computer's password";
+    EXPECT_TRUE(waitUntil([&] { return host->requestsInFlight() == 0; }, std::chrono::seconds(60)))
+        << "the connected computer's git still waits for an answer";
 }
 
 // The link drops under an unsaved edit: the page goes back to this computer, and the draft is

@@ -8,6 +8,7 @@
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "git/service/git_repository_service.h"
+#include "git/testing/git_service_release.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/testing/git_view_probes.h"
 #include "git/views/git_branch_popover.h"
@@ -109,6 +110,7 @@ protected:
             QCoreApplication::processEvents();
         }
         model.reset();
+        git_testing::releaseWhenIdle(service);
     }
 
     void show() {

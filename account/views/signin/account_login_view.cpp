@@ -5,6 +5,7 @@
 #include "account/views/pages/account_deletion_status_view.h"
 #include "account/views/signin/email_domain_suggestions.h"
 #include "core/launch.h"
+#include "foundation/controls/laid_out_now.h"
 #include "foundation/controls/text_link_button.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_icon.h"
@@ -680,7 +681,7 @@ void AccountLoginView::refresh() {
     shownPage->show();
     if (focusEmailWhenShown_ && shown == Content::Choice && emailField_->isVisible()) {
         focusEmailWhenShown_ = false;
-        emailField_->setFocus(Qt::OtherFocusReason);
+        giveKeyboardTo(emailField_);
     }
     for (QWidget* page : {emptyPage_, reauthenticationPage_, recoveryPage_, codePage_, choicePage_}) {
         if (page != shownPage) {
@@ -695,7 +696,7 @@ void AccountLoginView::refresh() {
     if (focusCodeWhenEnabled_ && codeField_->isEnabled()) {
         focusCodeWhenEnabled_ = false;
         focusTakenByBusy_ = false;
-        codeField_->setFocus(Qt::OtherFocusReason);
+        giveKeyboardTo(codeField_);
     }
     if (focusTakenByBusy_ && !busy) {
         focusTakenByBusy_ = false;
@@ -703,7 +704,7 @@ void AccountLoginView::refresh() {
         QWidget* focused = QApplication::focusWidget();
         const bool placed = focused != nullptr && focused->isVisible() && signInArea_->isAncestorOf(focused);
         if (shown == Content::CodeEntry && !placed) {
-            codeField_->setFocus(Qt::OtherFocusReason);
+            giveKeyboardTo(codeField_);
             codeField_->selectAll();
         }
     }
@@ -773,6 +774,14 @@ void AccountLoginView::refreshResend() {
     resend_->setEnabled(remaining < 1 && !(resending_ && turnstileToken_.isEmpty()));
 }
 
+// The field a person fills next takes the keyboard where it shows: the step, the busy row and the
+// failure's sentence that came or went around it are placed only as the event loop turns, and a
+// screen reader asking at once read out the place the step before had left it at.
+void AccountLoginView::giveKeyboardTo(QWidget* field) {
+    layOutNow(field);
+    field->setFocus(Qt::OtherFocusReason);
+}
+
 // The one verification page: in the open form, or in the code entry while a new code is being
 // asked for. A new verification id, or a move between the two, loads a fresh page.
 void AccountLoginView::placeTurnstile() {
@@ -826,7 +835,7 @@ void AccountLoginView::toggleEmail() {
     renewVerification();
     refresh();
     if (emailExpanded_) {
-        emailField_->setFocus();
+        giveKeyboardTo(emailField_);
     }
 }
 
@@ -893,7 +902,7 @@ void AccountLoginView::useAnotherEmail() {
     renewVerification();
     refresh();
     focusEmailWhenShown_ = false;
-    emailField_->setFocus(Qt::OtherFocusReason);
+    giveKeyboardTo(emailField_);
 }
 
 }  // namespace brimvale

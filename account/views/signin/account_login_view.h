@@ -97,6 +97,7 @@ private:
     void refreshForm();
     void refreshResend();
     void placeTurnstile();
+    void giveKeyboardTo(QWidget* field);
     void renewVerification();
     void setTurnstileToken(const QString& token);
 

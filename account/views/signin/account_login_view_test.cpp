@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -29,6 +30,11 @@
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace brimvale {
 namespace {
@@ -278,6 +284,90 @@ TEST_F(AccountLoginViewTest, AWrongCodeKeepsTheKeysInTheCodeFieldWithTheCodeSele
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, code);
     EXPECT_TRUE(next->isVisible()) << next->metaObject()->className();
+}
+
+// Where each control stood as it took the keyboard: an assistive tool told of it asks at once
+// where it is (a screen reader's frame, a magnifier following the keyboard).
+class FramesOnTakingTheKeyboard : public QObject {
+public:
+    FramesOnTakingTheKeyboard() { qApp->installEventFilter(this); }
+    ~FramesOnTakingTheKeyboard() override { qApp->removeEventFilter(this); }
+    FramesOnTakingTheKeyboard(const FramesOnTakingTheKeyboard&) = delete;
+    FramesOnTakingTheKeyboard& operator=(const FramesOnTakingTheKeyboard&) = delete;
+
+    // Where `widget` last took the keyboard since the last call, against where it shows once the
+    // event loop has turned a few times; empty when they agree.
+    std::string tookItElsewhere(QWidget* widget) {
+        for (int turn = 0; turn < 8; ++turn) {
+            QApplication::processEvents();
+        }
+        const QRect shown = frameOf(widget);
+        std::optional<QRect> last;
+        for (const auto& [control, frame] : frames_) {
+            if (control == widget) {
+                last = frame;
+            }
+        }
+        frames_.clear();
+        if (!last) {
+            return "it never took the keyboard";
+        }
+        return *last == shown ? std::string() : "took it at " + describe(*last) + ", shows at " + describe(shown);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            frames_.push_back({widget, frameOf(widget)});
+        }
+        return false;
+    }
+
+private:
+    static QRect frameOf(const QWidget* widget) { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
+    static std::string describe(const QRect& frame) {
+        return std::to_string(frame.x()) + "," + std::to_string(frame.y()) + " " + std::to_string(frame.width()) +
+               "x" + std::to_string(frame.height());
+    }
+
+    std::vector<std::pair<QPointer<QWidget>, QRect>> frames_;
+};
+
+// The code field takes the keyboard where it shows: as the code is sent (the busy row and the form
+// went), and again as a wrong one is refused (its sentence came). Placed only as the event loop
+// turned, it took it where the step before had left it, and a screen reader read that out.
+TEST_F(AccountLoginViewTest, TheFieldToFillNextTakesTheKeyboardWhereItShows) {
+    AccountLoginView view(*session_);
+    view.resize(880, 620);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view)) << "the focus rules need an active window";
+    FramesOnTakingTheKeyboard frames;
+    auto* email = find<QLineEdit>(view, "account-email");
+    auto* code = find<QLineEdit>(view, "account-code");
+
+    QTest::mouseClick(find<QPushButton>(view, "account-email-toggle"), Qt::LeftButton);
+    ASSERT_EQ(view.focusWidget(), email);
+    QTest::keyClicks(email, QStringLiteral("ada@example.com"));
+    frames.tookItElsewhere(email);
+
+    runSync(
+        session_->requestEmailCode(QStringLiteral("ada@example.com"), service_->issueVerificationToken()));
+    ASSERT_TRUE(waitUntil([&] { return view.focusWidget() == code; }));
+    EXPECT_EQ(frames.tookItElsewhere(code), "") << "the code as it is sent";
+
+    const QString wrong =
+        service_->lastCode(QStringLiteral("ada@example.com")).value_or(QString()) == "000000"
+            ? QStringLiteral("111111")
+            : QStringLiteral("000000");
+    for (const QChar digit : wrong) {
+        QTest::keyClick(view.windowHandle(), digit.toLatin1());
+    }
+    QTest::keyClick(view.windowHandle(), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return session_->message().has_value() && !session_->busy(); }));
+    ASSERT_TRUE(waitUntil([&] { return view.focusWidget() == code; }));
+    EXPECT_EQ(frames.tookItElsewhere(code), "") << "the code as a wrong one is refused";
 }
 
 TEST_F(AccountLoginViewTest, ABrowserSignInShowsCancelWhichEndsItQuietly) {
