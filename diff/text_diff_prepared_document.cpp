@@ -49,7 +49,7 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const Q
         prepared->raw_ = document->toRawText();
     }
     document->setModified(false);
-    prepared->breaks_ = std::move(split.breaks);
+    prepared->breaks_ = EditorBreakKeeper::lettersOf(split.breaks);
     if (QCoreApplication::instance() != nullptr &&
         document->thread() != QCoreApplication::instance()->thread()) {
         document->moveToThread(QCoreApplication::instance()->thread());
@@ -58,7 +58,7 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const Q
 }
 
 std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::wrap(QTextDocument* document, QString raw,
-                                                                         std::vector<QString> breaks) {
+                                                                         EditorBreakLetters breaks) {
     std::shared_ptr<TextDiffPreparedDocument> prepared(new TextDiffPreparedDocument());
     document->setParent(nullptr);
     document->clearUndoRedoStacks();

@@ -70,9 +70,9 @@ int JSONSourceEditor::lineOfBlock(int block) const {
 
 void JSONSourceEditor::rebuildParagraphBlocks() {
     paragraphBlocks_.clear();
-    const auto& breaks = breaks_.breaks();
+    const auto& breaks = breaks_.letters();
     for (std::size_t i = 0; i < breaks.size(); ++i) {
-        if (breaks[i] == u"\u2029") {
+        if (breaks[i] == 'p') {
             // The block after this break continues the same line.
             paragraphBlocks_.push_back(static_cast<int>(i) + 1);
         }
