@@ -90,7 +90,10 @@ void TextDiffPreparedDocument::discard(QTextDocument* document) {
     document->setParent(nullptr);
     // Out of every thread's event handling, so that a worker may delete it.
     document->moveToThread(nullptr);
-    textDiffDiscardQueue().async([document] { delete document; });
+    textDiffDiscardQueue().async([document] {
+        delete document;
+        returnFreedMemory();
+    });
 }
 
 }  // namespace brimvale
