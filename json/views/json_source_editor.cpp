@@ -52,7 +52,7 @@ JSONSourceEditor::JSONSourceEditor(QWidget* parent) : QWidget(parent), view_(mak
             applySelections();
         };
     ruler_->lineOfBlock = [this](int block) { return lineOfBlock(block); };
-    breaks_.reset(view_->document()->toRawText(), {});
+    breaks_.reset(view_->document()->toRawText(), EditorBreakLetters{});
     connect(view_->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int) { breaks_.noteEditStart(position); });
     connect(view_, &QPlainTextEdit::textChanged, this, &JSONSourceEditor::editorChanged);
@@ -134,7 +134,7 @@ void JSONSourceEditor::showLarge(const QString& before, const QString& text) {
         applying_ = true;
         view_->clear();
         applying_ = false;
-        breaks_.reset(view_->document()->toRawText(), {});
+        breaks_.reset(view_->document()->toRawText(), EditorBreakLetters{});
         paragraphBlocks_.clear();
         markSelections_.clear();
         findSelections_.clear();
