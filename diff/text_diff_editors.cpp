@@ -247,7 +247,7 @@ bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
     if (discardOwn) {
         TextDiffPreparedDocument::discard(previous);
     }
-    breaks_.reset(prepared.raw(), prepared.takeBreaks(), syncedText_);
+    breaks_.reset(prepared.raw(), prepared.takeBreaks(), prepared.text());
     noteLineParts();
     textView_->setRulerThickness(TextDiffTextView::kRulerThickness);
     textView_->ruler()->update();
@@ -320,7 +320,7 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffEditorSurface::giveDocument() 
     // Handed on whole: the other editor taking it walks its blocks in any case.
     fill_.finishNow();
     QTextDocument* document = textView_->document();
-    auto given = TextDiffPreparedDocument::wrap(document, breaks_.raw(), breaks_.letters());
+    auto given = TextDiffPreparedDocument::wrap(document, breaks_.raw(), breaks_.letters(), breaks_.text());
     // Unowned by the view now, so that setting another document does not delete it.
     auto blank = TextDiffPreparedDocument::make(QString(), textView_->font());
     adopt(*blank, 0, false);

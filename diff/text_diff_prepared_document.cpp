@@ -50,6 +50,7 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const Q
     }
     document->setModified(false);
     prepared->breaks_ = EditorBreakKeeper::lettersOf(split.breaks);
+    prepared->text_ = text;
     if (QCoreApplication::instance() != nullptr &&
         document->thread() != QCoreApplication::instance()->thread()) {
         document->moveToThread(QCoreApplication::instance()->thread());
@@ -58,13 +59,15 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const Q
 }
 
 std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::wrap(QTextDocument* document, QString raw,
-                                                                         EditorBreakLetters breaks) {
+                                                                         EditorBreakLetters breaks,
+                                                                         QString text) {
     std::shared_ptr<TextDiffPreparedDocument> prepared(new TextDiffPreparedDocument());
     document->setParent(nullptr);
     document->clearUndoRedoStacks();
     prepared->document_ = document;
     prepared->raw_ = std::move(raw);
     prepared->breaks_ = std::move(breaks);
+    prepared->text_ = std::move(text);
     return prepared;
 }
 

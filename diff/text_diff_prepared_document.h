@@ -32,7 +32,7 @@ public:
     // A document an editor gave up, with its raw text and breaks, for another editor to take
     // (main thread); it holds no undo history.
     static std::shared_ptr<TextDiffPreparedDocument> wrap(QTextDocument* document, QString raw,
-                                                          EditorBreakLetters breaks);
+                                                          EditorBreakLetters breaks, QString text);
     ~TextDiffPreparedDocument();
     TextDiffPreparedDocument(const TextDiffPreparedDocument&) = delete;
     TextDiffPreparedDocument& operator=(const TextDiffPreparedDocument&) = delete;
@@ -42,6 +42,8 @@ public:
     // The document's raw text and the exact break after each of its blocks, once it is filled.
     const QString& raw() const { return raw_; }
     EditorBreakLetters takeBreaks() { return std::move(breaks_); }
+    // The text the document shows, with its breaks.
+    const QString& text() const { return text_; }
     // The text the document still lacks, its blocks parted by line feeds; empty when it is whole.
     QString takeUnfilled() { return std::move(unfilled_); }
 
@@ -54,6 +56,7 @@ private:
     QTextDocument* document_ = nullptr;
     QString raw_;
     EditorBreakLetters breaks_;
+    QString text_;
     QString unfilled_;
 };
 

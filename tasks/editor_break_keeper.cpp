@@ -156,10 +156,10 @@ void EditorBreakKeeper::reset(const QString& raw, EditorBreakLetters letters, co
     letters_ = std::move(letters);
     letters_.resize(static_cast<std::size_t>(blockSeparatorsIn(raw_)), 'n');
     recount();
-    text_ = builtText();
-    // The owner's copy when it is the same text, so that the two share one buffer.
-    if (text && *text == text_) {
+    if (text && text->size() == raw_.size() + extraUnits(0, letters_.size())) {
         text_ = *text;
+    } else {
+        text_ = builtText();
     }
     // The history the remembered states served is gone with the undo history.
     history_.clear();
@@ -198,12 +198,13 @@ QString EditorBreakKeeper::builtText() const {
     // over in place, one pass, instead of two million appends.
     if (counts_[kCrLf] == 0 && counts_[kPart] == 0) {
         QString out = raw_;
-        QChar* const begin = out.data();
-        const QStringView raw(raw_);
+        QChar* unit = out.data();
+        QChar* const end = unit + out.size();
         std::size_t next = 0;
-        for (qsizetype at = raw.indexOf(kEditorBlockSeparator); at >= 0 && next < letters_.size();
-             at = raw.indexOf(kEditorBlockSeparator, at + 1)) {
-            begin[at] = breakOfLetter(letters_[next++]).front();
+        for (; unit != end && next < letters_.size(); ++unit) {
+            if (*unit == kEditorBlockSeparator) {
+                *unit = breakOfLetter(letters_[next++]).front();
+            }
         }
         return out;
     }
@@ -323,7 +324,8 @@ bool EditorBreakKeeper::patchEdit(const QString& raw, EditorBreakLetters inserte
     }
     const qsizetype textPrefix = prefix + extraUnits(0, first);
     const qsizetype textSuffix = suffix + extraUnits(first + removedCount, letters_.size());
-    if (textPrefix + textSuffix > text_.size()) {
+    const QString& before = text_;
+    if (textPrefix + textSuffix > before.size()) {
         return false;
     }
     // The edited stretch starts where the insertion did, so its breaks come first in it.
@@ -350,9 +352,9 @@ bool EditorBreakKeeper::patchEdit(const QString& raw, EditorBreakLetters inserte
     }
     QString text;
     text.reserve(textPrefix + added.size() + static_cast<qsizetype>(addedCount) + textSuffix);
-    text += QStringView(text_).left(textPrefix);
+    text += QStringView(before).left(textPrefix);
     appendWithBreaks(text, added, letters_, first);
-    text += QStringView(text_).right(textSuffix);
+    text += QStringView(before).right(textSuffix);
     text_ = std::move(text);
     return true;
 }

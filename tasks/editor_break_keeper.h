@@ -34,8 +34,10 @@ public:
 
     // The editor now shows `raw` for a text whose breaks are `breaks`; the undo history is gone.
     void reset(const QString& raw, std::vector<QString> breaks);
-    // The same with the breaks as letters; `text`, the owner's copy of the text when it has one,
-    // is kept in place of the built one when they are equal (one buffer for both).
+    // The same with the breaks as letters; `text`, when the owner has it, is the text the raw text
+    // and these breaks make (a loaded file's, shared rather than built again: building it held
+    // the editor taking two million lines for tens of milliseconds). Built when it is not given,
+    // or when its length says it cannot be that text.
     void reset(const QString& raw, EditorBreakLetters letters, const std::optional<QString>& text = {});
     // The next change notice brings these breaks (a whole-text replacement the user can undo).
     void expectBreaks(std::vector<QString> breaks) { incoming_ = lettersOf(breaks); }
