@@ -8,6 +8,7 @@
 #include "bench/resident_memory.h"
 #include "diff/testing/event_loop_turns.h"
 #include "diff/testing/text_diff_load_shapes.h"
+#include "diff/text_diff_discard.h"
 #include "diff/text_diff_editors.h"
 #include "diff/text_diff_model.h"
 #include "diff/text_diff_prepared_document.h"
@@ -28,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <string>
 
 namespace {
@@ -111,7 +113,8 @@ BENCHMARK(BM_RowHeights)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterati
 // swapped result is drawn; then, in the editors, a key is typed at the end of the loaded text
 // (on Original after the swap), until its comparison is drawn. Prints the longest turn of the
 // page's thread (processor time) in each of the three, the load's wall time, and the process's
-// resident memory beside the two texts' size; GNU diff on the same two files is the reference
+// resident memory beside the two texts' size (once what the page let go of is freed) and its peak
+// over the three (the bench's own copies of the texts included); GNU diff on the same two files is the reference
 // (its wall time and peak resident memory; `turn_per_diff` is the longest turn over diff's run).
 void BM_LoadShape(benchmark::State& state) {
     using brimvale::TextDiffModel;
@@ -144,7 +147,19 @@ void BM_LoadShape(benchmark::State& state) {
     qint64 keyLongest = 0;
     qint64 wall = 0;
     long resident = 0;
+    long peakKiB = 0;
+    // What the page frees goes on the discard queue a turn later; the memory it keeps is what is
+    // left once that queue has had its turn (twice: a release queues the return of the memory).
+    const auto settleReleases = [&waitFor] {
+        for (int round = 0; round < 2; ++round) {
+            QApplication::processEvents();
+            auto drained = std::make_shared<std::atomic<bool>>(false);
+            brimvale::textDiffDiscardQueue().async([drained] { *drained = true; });
+            waitFor([&drained] { return drained->load(); });
+        }
+    };
     for (auto _ : state) {
+        brimvale::bench::resetPeakResident();
         TextDiffModel model(std::chrono::milliseconds(180));
         brimvale::TextDiffWorkspaceView view(&model);
         view.resize(650, 563);
@@ -206,6 +221,8 @@ void BM_LoadShape(benchmark::State& state) {
             state.SkipWithError("the typed key did not arrive");
             return;
         }
+        peakKiB = brimvale::bench::peakResidentKiB();
+        settleReleases();
         resident = brimvale::bench::residentKiB();
     }
     // GNU diff, its output dropped, its peak resident memory as time(1) reads it from the kernel:
@@ -232,6 +249,7 @@ void BM_LoadShape(benchmark::State& state) {
     state.counters["resident_MiB"] = static_cast<double>(resident) / 1024.0;
     state.counters["text_MiB"] = textMiB;
     state.counters["resident_per_text"] = static_cast<double>(resident) / 1024.0 / std::max(textMiB, 0.001);
+    state.counters["peak_MiB"] = static_cast<double>(peakKiB) / 1024.0;
     state.counters["diff_ms"] = reference;
     state.counters["diff_peak_MiB"] = diffPeakKiB / 1024.0;
     state.counters["turn_per_diff"] = static_cast<double>(longest) / std::max(reference, 0.001);

@@ -1,13 +1,16 @@
 #pragma once
 
 // Runs an outside program to its end and reports what the kernel says it cost: wall time, its own
-// peak resident memory (wait4's ru_maxrss, which QProcess does not give) and how it ended.
+// peak resident memory and how it ended. The peak is read by time(1), the program's parent: a
+// child spawned from the bench itself starts as a copy of the bench, and the kernel keeps that
+// copy's resident size as the child's peak (wait4 here reported the bench's memory, not curl's).
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <string>
@@ -24,7 +27,13 @@ struct ChildCost {
 };
 
 inline ChildCost runMeasured(const QString& program, const QStringList& arguments) {
-    std::vector<std::string> words{program.toStdString()};
+    ChildCost cost;
+    QTemporaryFile report;
+    if (!report.open()) {
+        return cost;
+    }
+    std::vector<std::string> words{"/usr/bin/time", "-f", "%M", "-o", QFile::encodeName(report.fileName()).toStdString(),
+                                   program.toStdString()};
     for (const QString& argument : arguments) {
         words.push_back(argument.toStdString());
     }
@@ -33,21 +42,22 @@ inline ChildCost runMeasured(const QString& program, const QStringList& argument
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    ChildCost cost;
     QElapsedTimer clock;
     clock.start();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         return cost;
     }
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) {
+    if (waitpid(pid, &status, 0) != pid) {
         return cost;
     }
     cost.seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
-    cost.peakKiB = usage.ru_maxrss;
-    cost.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    // The peak on the last line; a line before it tells a status other than 0 or a signal.
+    const QList<QByteArray> lines = report.readAll().trimmed().split('\n');
+    cost.peakKiB = lines.last().trimmed().toLong();
+    const bool signalled = lines.size() > 1 && lines.first().startsWith("Command terminated by signal");
+    cost.exitCode = WIFEXITED(status) && !signalled ? WEXITSTATUS(status) : -1;
     return cost;
 }
 

@@ -14,4 +14,8 @@ SerialQueue& textDiffDiscardQueue();
 // views may still hold it until they have taken what replaced it).
 void releaseElsewhere(std::shared_ptr<const void> held);
 
+// On that queue, after freeing: gives the freed memory back to the system once the releases
+// queued meanwhile are done.
+void returnFreedMemory();
+
 }  // namespace brimvale

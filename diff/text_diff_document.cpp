@@ -61,9 +61,24 @@ qsizetype nextBreak(const char16_t* units, qsizetype from, qsizetype size) {
     return size;
 }
 
-}  // namespace
+// A line of `whole` as a string of its own: a copy, or a share of whole's buffer.
+template <bool kShared>
+QString lineOf(const QString* whole, const char16_t* units, qsizetype start, qsizetype length) {
+    if constexpr (kShared) {
+        // A copy of the whole, which shares its buffer, narrowed to the line.
+        QString line = *whole;
+        QString::DataPointer& pointer = line.data_ptr();
+        if (pointer.d_ptr() != nullptr && length > 0) {
+            pointer.setBegin(const_cast<char16_t*>(units) + start);
+            pointer.size = length;
+            return line;
+        }
+    }
+    return QString(reinterpret_cast<const QChar*>(units + start), length);
+}
 
-TextDiffDocument TextDiffDocument::parsing(QStringView text) {
+template <bool kShared>
+TextDiffDocument parse(QStringView text, const QString* whole) {
     TextDiffDocument document;
     qsizetype lfCount = 0;
     qsizetype crlfCount = 0;
@@ -79,7 +94,7 @@ TextDiffDocument TextDiffDocument::parsing(QStringView text) {
     document.lines.reserve(static_cast<std::size_t>(breaks + 1));
     qsizetype lineStart = 0;
     for (qsizetype i = nextBreak(units, 0, size); i < size; i = nextBreak(units, i + 1, size)) {
-        document.lines.emplace_back(reinterpret_cast<const QChar*>(units + lineStart), i - lineStart);
+        document.lines.push_back(lineOf<kShared>(whole, units, lineStart, i - lineStart));
         if (units[i] == u'\r' && i + 1 < size && units[i + 1] == u'\n') {
             ++crlfCount;
             ++i;
@@ -92,7 +107,7 @@ TextDiffDocument TextDiffDocument::parsing(QStringView text) {
         lastBreakEnd = i + 1;
     }
     if (lineStart < size) {
-        document.lines.emplace_back(reinterpret_cast<const QChar*>(units + lineStart), size - lineStart);
+        document.lines.push_back(lineOf<kShared>(whole, units, lineStart, size - lineStart));
     }
     document.endsWithNewline = !document.lines.empty() && lastBreakEnd == size;
     const int kinds = int(lfCount > 0) + int(crlfCount > 0) + int(crCount > 0);
@@ -106,6 +121,16 @@ TextDiffDocument TextDiffDocument::parsing(QStringView text) {
         document.lineEnding = TextDiffLineEnding::cr;
     }
     return document;
+}
+
+}  // namespace
+
+TextDiffDocument TextDiffDocument::parsing(QStringView text) {
+    return parse<false>(text, nullptr);
+}
+
+TextDiffDocument TextDiffDocument::parsing(const QString& text) {
+    return parse<true>(text, &text);
 }
 
 }  // namespace brimvale

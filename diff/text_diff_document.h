@@ -27,6 +27,10 @@ struct TextDiffDocument {
     bool endsWithNewline = false;
 
     static TextDiffDocument parsing(QStringView text);
+    // The same, each line sharing `text`'s buffer instead of a copy of its own: the copies of two
+    // million short lines took 90 MB beside the text. A line changed later is copied then, as
+    // any shared string is; the buffer lives as long as one of its lines.
+    static TextDiffDocument parsing(const QString& text);
 
     friend bool operator==(const TextDiffDocument&, const TextDiffDocument&) = default;
 };

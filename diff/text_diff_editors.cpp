@@ -58,9 +58,7 @@ TextDiffEditorSurface::TextDiffEditorSurface(const QString& identifier, QObject*
         if (!self || block <= 0) {
             return false;
         }
-        const auto& breaks = self->breaks_.breaks();
-        const auto index = static_cast<std::size_t>(block - 1);
-        return index < breaks.size() && breaks[index].isEmpty();
+        return self->breaks_.continuesLine(static_cast<std::size_t>(block - 1));
     };
     textView_->onVisibleTextChange = [self](TextDiffTextView*) {
         if (self) {
@@ -74,7 +72,8 @@ void TextDiffEditorSurface::watchDocument() {
     changesSinceRaw_ = 0;
     editStarts_ = connect(textView_->document(), &QTextDocument::contentsChange, this,
                           [this](int position, int removed, int added) {
-                              breaks_.noteEditStart(position);
+                              // Its block's number: the separators before it, known without counting them.
+                              breaks_.noteEditStart(position, textView_->document()->findBlock(position).blockNumber());
                               ++changesSinceRaw_;
                               lastChange_ = {position, removed, added};
                           });
@@ -84,9 +83,7 @@ void TextDiffEditorSurface::noteLineParts() {
     if (!textView_) {
         return;
     }
-    const auto& breaks = breaks_.breaks();
-    textView_->setHasLineParts(
-        std::any_of(breaks.begin(), breaks.end(), [](const QString& each) { return each.isEmpty(); }));
+    textView_->setHasLineParts(breaks_.hasLineParts());
 }
 
 void TextDiffEditorSurface::nameEditor() {
@@ -215,7 +212,7 @@ void TextDiffEditorSurface::apply(const QString& text) {
     // setPlainText also clears the undo history: the model's text is not the user's edit.
     textView_->setPlainText(EditorBreakKeeper::editorForm(split));
     applying_ = false;
-    breaks_.reset(textView_->document()->toRawText(), split.breaks);
+    breaks_.reset(textView_->document()->toRawText(), EditorBreakKeeper::lettersOf(split.breaks), text);
     noteLineParts();
     placeCaret(location);
     textView_->setRulerThickness(TextDiffTextView::kRulerThickness);
@@ -250,7 +247,7 @@ bool TextDiffEditorSurface::adopt(TextDiffPreparedDocument& prepared, int locati
     if (discardOwn) {
         TextDiffPreparedDocument::discard(previous);
     }
-    breaks_.reset(prepared.raw(), prepared.takeBreaks());
+    breaks_.reset(prepared.raw(), prepared.takeBreaks(), prepared.text());
     noteLineParts();
     textView_->setRulerThickness(TextDiffTextView::kRulerThickness);
     textView_->ruler()->update();
@@ -323,7 +320,7 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffEditorSurface::giveDocument() 
     // Handed on whole: the other editor taking it walks its blocks in any case.
     fill_.finishNow();
     QTextDocument* document = textView_->document();
-    auto given = TextDiffPreparedDocument::wrap(document, breaks_.raw(), breaks_.breaks());
+    auto given = TextDiffPreparedDocument::wrap(document, breaks_.raw(), breaks_.letters(), breaks_.text());
     // Unowned by the view now, so that setting another document does not delete it.
     auto blank = TextDiffPreparedDocument::make(QString(), textView_->font());
     adopt(*blank, 0, false);
@@ -410,9 +407,9 @@ bool TextDiffEditorSurface::revealPendingLine() {
     QTextDocument* document = textView_->document();
     // The line's first block, and its last one when it is shown in parts.
     int first = line - 1;
-    const auto& breaks = breaks_.breaks();
+    const auto& breaks = breaks_.letters();
     for (std::size_t i = 0, begun = 1; i < breaks.size() && begun < static_cast<std::size_t>(line); ++i) {
-        if (breaks[i].isEmpty()) {
+        if (breaks_.continuesLine(i)) {
             ++first;
         } else {
             ++begun;
@@ -420,8 +417,7 @@ bool TextDiffEditorSurface::revealPendingLine() {
     }
     QTextBlock block = document->findBlockByNumber(std::min(first + 1, document->blockCount()) - 1);
     QTextBlock last = block;
-    while (last.next().isValid() && static_cast<std::size_t>(last.blockNumber()) < breaks.size() &&
-           breaks[static_cast<std::size_t>(last.blockNumber())].isEmpty()) {
+    while (last.next().isValid() && breaks_.continuesLine(static_cast<std::size_t>(last.blockNumber()))) {
         last = last.next();
     }
     QTextCursor cursor(block);

@@ -3,6 +3,7 @@
 #include "diff/text_diff_document.h"
 #include "diff/text_diff_line_parts.h"
 #include "diff/text_diff_prepared_document.h"
+#include "tasks/editor_break_keeper.h"
 #include "tasks/editor_line_breaks.h"
 #include "testing/support/wait_until.h"
 
@@ -11,8 +12,10 @@
 #include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -33,6 +36,91 @@ TEST(EditorLineBreaks, SplitAndJoinGiveTheTextBack) {
         EXPECT_EQ(split.lines.size(), split.breaks.size() + 1);
         EXPECT_EQ(split.joined(), text) << text.toStdString();
     }
+}
+
+// One edit of an editor's document, told to two keepers as the editors tell theirs: one with the
+// block of the edit's start (the compare editors), one with the position alone (the JSON editor).
+// Both must give the text with the edit made and every other break as it was, and undo must give
+// the text before it back.
+TEST(EditorBreakKeeper, AnEditKeepsEveryOtherBreakWithOrWithoutItsBlock) {
+    struct Case {
+        const char* name;
+        QString text;
+        int position;
+        int removed;
+        QString inserted;
+        QString expected;
+    };
+    // Editor form of the first text: one¶two¶three¶four¶five (the ¶ at 3, 7, 13 and 18).
+    const QString mixed = QStringLiteral("one\r\ntwo\rthree\nfour\u2029five");
+    const Case cases[] = {
+        {"a key at the start", mixed, 0, 0, "x", QStringLiteral("xone\r\ntwo\rthree\nfour\u2029five")},
+        {"a key at the end", mixed, 23, 0, "x", QStringLiteral("one\r\ntwo\rthree\nfour\u2029fivex")},
+        {"a key inside a line", mixed, 6, 0, "x", QStringLiteral("one\r\ntwxo\rthree\nfour\u2029five")},
+        {"Return before a lone CR", mixed, 7, 0, "\n", QStringLiteral("one\r\ntwo\n\rthree\nfour\u2029five")},
+        {"two lines joined", mixed, 3, 1, "", QStringLiteral("onetwo\rthree\nfour\u2029five")},
+        {"three lines cut to one", mixed, 5, 10, "", QStringLiteral("one\r\ntour\u2029five")},
+        {"lines replaced by two", mixed, 1, 8, "X\nY", QStringLiteral("oX\nYhree\nfour\u2029five")},
+        {"the last line emptied after a CR", QStringLiteral("a\rb\nc"), 2, 1, "",
+         QStringLiteral("a\r\r\nc")},
+        {"a line put between a CR and a LF", QStringLiteral("a\rb\nc"), 2, 1, "\n",
+         QStringLiteral("a\r\r\n\nc")},
+    };
+    for (const Case& c : cases) {
+        for (const bool withBlock : {true, false}) {
+            const std::string name = std::string(c.name) + (withBlock ? ", with its block" : ", position alone");
+            QTextDocument document;
+            // The editors' kind: a document without a layout tells no changes.
+            document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+            const auto split = EditorLineBreaks::split(c.text);
+            document.setPlainText(EditorBreakKeeper::editorForm(split));
+            EditorBreakKeeper keeper;
+            keeper.reset(document.toRawText(), split.breaks);
+            ASSERT_EQ(keeper.text(), c.text) << name;
+            QObject::connect(&document, &QTextDocument::contentsChange, [&](int position, int, int) {
+                if (withBlock) {
+                    keeper.noteEditStart(position, document.findBlock(position).blockNumber());
+                } else {
+                    keeper.noteEditStart(position);
+                }
+            });
+            QTextCursor cursor(&document);
+            cursor.setPosition(c.position);
+            cursor.setPosition(c.position + c.removed, QTextCursor::KeepAnchor);
+            cursor.insertText(c.inserted);
+            keeper.documentChanged(document.toRawText());
+            EXPECT_EQ(keeper.text(), c.expected) << name;
+            EXPECT_EQ(static_cast<int>(keeper.breakCount()), document.blockCount() - 1) << name;
+            document.undo();
+            keeper.documentChanged(document.toRawText());
+            EXPECT_EQ(keeper.text(), c.text) << name << ", undone";
+        }
+    }
+}
+
+// A long line held in parts: a key in one part keeps the line whole and the breaks after it.
+TEST(EditorBreakKeeper, AKeyInAPartOfALongLineKeepsTheLineWhole) {
+    QTextDocument document;
+    document.setDocumentLayout(new QPlainTextDocumentLayout(&document));
+    document.setPlainText(QStringLiteral("ab\ncd\nef"));
+    EditorBreakKeeper keeper;
+    keeper.reset(document.toRawText(), EditorBreakLetters("ec"));
+    ASSERT_EQ(keeper.text(), QStringLiteral("abcd\r\nef"));
+    EXPECT_TRUE(keeper.continuesLine(0));
+    EXPECT_FALSE(keeper.continuesLine(1));
+    QObject::connect(&document, &QTextDocument::contentsChange, [&](int position, int, int) {
+        keeper.noteEditStart(position, document.findBlock(position).blockNumber());
+    });
+    QTextCursor cursor(&document);
+    cursor.setPosition(4);
+    cursor.insertText(QStringLiteral("x"));
+    keeper.documentChanged(document.toRawText());
+    EXPECT_EQ(keeper.text(), QStringLiteral("abcxd\r\nef"));
+    cursor.setPosition(0);
+    cursor.insertText(QStringLiteral("y"));
+    keeper.documentChanged(document.toRawText());
+    EXPECT_EQ(keeper.text(), QStringLiteral("yabcxd\r\nef"));
+    EXPECT_TRUE(keeper.hasLineParts());
 }
 
 TEST(TextDiffEditorSurface, KeepsEveryBreakKindWhileTheUserTypes) {

@@ -49,7 +49,8 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const Q
         prepared->raw_ = document->toRawText();
     }
     document->setModified(false);
-    prepared->breaks_ = std::move(split.breaks);
+    prepared->breaks_ = EditorBreakKeeper::lettersOf(split.breaks);
+    prepared->text_ = text;
     if (QCoreApplication::instance() != nullptr &&
         document->thread() != QCoreApplication::instance()->thread()) {
         document->moveToThread(QCoreApplication::instance()->thread());
@@ -58,13 +59,15 @@ std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::make(const Q
 }
 
 std::shared_ptr<TextDiffPreparedDocument> TextDiffPreparedDocument::wrap(QTextDocument* document, QString raw,
-                                                                         std::vector<QString> breaks) {
+                                                                         EditorBreakLetters breaks,
+                                                                         QString text) {
     std::shared_ptr<TextDiffPreparedDocument> prepared(new TextDiffPreparedDocument());
     document->setParent(nullptr);
     document->clearUndoRedoStacks();
     prepared->document_ = document;
     prepared->raw_ = std::move(raw);
     prepared->breaks_ = std::move(breaks);
+    prepared->text_ = std::move(text);
     return prepared;
 }
 
@@ -90,7 +93,10 @@ void TextDiffPreparedDocument::discard(QTextDocument* document) {
     document->setParent(nullptr);
     // Out of every thread's event handling, so that a worker may delete it.
     document->moveToThread(nullptr);
-    textDiffDiscardQueue().async([document] { delete document; });
+    textDiffDiscardQueue().async([document] {
+        delete document;
+        returnFreedMemory();
+    });
 }
 
 }  // namespace brimvale

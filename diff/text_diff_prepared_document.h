@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tasks/editor_break_keeper.h"
+
 #include <QFont>
 #include <QString>
 
@@ -30,7 +32,7 @@ public:
     // A document an editor gave up, with its raw text and breaks, for another editor to take
     // (main thread); it holds no undo history.
     static std::shared_ptr<TextDiffPreparedDocument> wrap(QTextDocument* document, QString raw,
-                                                          std::vector<QString> breaks);
+                                                          EditorBreakLetters breaks, QString text);
     ~TextDiffPreparedDocument();
     TextDiffPreparedDocument(const TextDiffPreparedDocument&) = delete;
     TextDiffPreparedDocument& operator=(const TextDiffPreparedDocument&) = delete;
@@ -39,7 +41,9 @@ public:
     QTextDocument* takeDocument();
     // The document's raw text and the exact break after each of its blocks, once it is filled.
     const QString& raw() const { return raw_; }
-    std::vector<QString> takeBreaks() { return std::move(breaks_); }
+    EditorBreakLetters takeBreaks() { return std::move(breaks_); }
+    // The text the document shows, with its breaks.
+    const QString& text() const { return text_; }
     // The text the document still lacks, its blocks parted by line feeds; empty when it is whole.
     QString takeUnfilled() { return std::move(unfilled_); }
 
@@ -51,7 +55,8 @@ private:
 
     QTextDocument* document_ = nullptr;
     QString raw_;
-    std::vector<QString> breaks_;
+    EditorBreakLetters breaks_;
+    QString text_;
     QString unfilled_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,13 +23,47 @@ struct TextDiffRange {
     friend bool operator==(const TextDiffRange&, const TextDiffRange&) = default;
 };
 
+// A modified line's spans, or none: a pointer's room in each of a result's lines, where an
+// optional list took four (two million rows held 96 MB of empty ones).
+class TextDiffLineSpans {
+public:
+    TextDiffLineSpans() = default;
+    // Implicit, as an optional's.
+    TextDiffLineSpans(std::nullopt_t) {}
+    TextDiffLineSpans(std::vector<TextDiffSpan> spans)
+        : spans_(std::make_unique<std::vector<TextDiffSpan>>(std::move(spans))) {}
+    TextDiffLineSpans(const TextDiffLineSpans& other)
+        : spans_(other.spans_ ? std::make_unique<std::vector<TextDiffSpan>>(*other.spans_) : nullptr) {}
+    TextDiffLineSpans(TextDiffLineSpans&&) noexcept = default;
+    TextDiffLineSpans& operator=(const TextDiffLineSpans& other) {
+        if (this != &other) {
+            spans_ = other.spans_ ? std::make_unique<std::vector<TextDiffSpan>>(*other.spans_) : nullptr;
+        }
+        return *this;
+    }
+    TextDiffLineSpans& operator=(TextDiffLineSpans&&) noexcept = default;
+    ~TextDiffLineSpans() = default;
+
+    bool has_value() const { return spans_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    const std::vector<TextDiffSpan>& operator*() const { return *spans_; }
+    const std::vector<TextDiffSpan>* operator->() const { return spans_.get(); }
+
+    friend bool operator==(const TextDiffLineSpans& a, const TextDiffLineSpans& b) {
+        return a.has_value() == b.has_value() && (!a.has_value() || *a == *b);
+    }
+
+private:
+    std::unique_ptr<std::vector<TextDiffSpan>> spans_;
+};
+
 // One side of a row.
 struct TextDiffLine {
     // 1-based line number in its text.
     int number = 0;
     QString text;
     // Only on the two lines of a modified row.
-    std::optional<std::vector<TextDiffSpan>> spans;
+    TextDiffLineSpans spans;
 
     friend bool operator==(const TextDiffLine&, const TextDiffLine&) = default;
 };

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace brimvale {
 namespace {
 
@@ -45,6 +47,29 @@ TEST(TextDiffDocument, ParsesBreaksAndEndings) {
         EXPECT_EQ(document.lines, c.lines) << c.text.toStdString();
         EXPECT_EQ(document.lineEnding, c.ending) << c.text.toStdString();
         EXPECT_EQ(document.endsWithNewline, c.endsWithNewline) << c.text.toStdString();
+    }
+}
+
+// Lines cut from a text share its buffer: they must read as copies would, stay right when the
+// text is written over and freed, and a line changed must change nothing else.
+TEST(TextDiffDocument, LinesSharingTheTextReadAsCopiesAndOutliveIt) {
+    for (const QString& source :
+         {QStringLiteral("one\ntwo\r\n\rthree"), QStringLiteral("\n\n"), QStringLiteral("single"),
+          QStringLiteral("a\u00e9\U0001F600\r\nb\n")}) {
+        const TextDiffDocument copied = TextDiffDocument::parsing(QStringView(source));
+        auto text = std::make_unique<QString>(source);
+        // Its own buffer, as a text read from a file has.
+        text->detach();
+        TextDiffDocument shared = TextDiffDocument::parsing(*text);
+        EXPECT_EQ(shared, copied) << source.toStdString();
+        text->fill(QLatin1Char('#'));
+        text.reset();
+        EXPECT_EQ(shared, copied) << source.toStdString() << ": the text written over and freed";
+        if (shared.lines.size() > 1) {
+            shared.lines[0] += QLatin1Char('!');
+            EXPECT_EQ(shared.lines[0], copied.lines[0] + QLatin1Char('!'));
+            EXPECT_EQ(shared.lines[1], copied.lines[1]) << source.toStdString();
+        }
     }
 }
 

@@ -80,7 +80,7 @@ QPointF textOrigin(const QRect& cell, int numberWidth) {
 }  // namespace
 
 TextDiffRowView::DisplaySpans TextDiffRowView::displaySpans(
-    const QString& text, const std::optional<std::vector<TextDiffSpan>>& spans) {
+    const QString& text, const TextDiffLineSpans& spans) {
     DisplaySpans result;
     result.spans = spans ? *spans : std::vector<TextDiffSpan>{TextDiffSpan{text, false}};
     // Every UTF-16 unit is one to three bytes: only lengths in between need counting.
@@ -114,7 +114,7 @@ TextDiffRowView::DisplaySpans TextDiffRowView::displaySpans(
 }
 
 TextDiffRowView::StyledText TextDiffRowView::lineText(const QString& text,
-                                                      const std::optional<std::vector<TextDiffSpan>>& spans,
+                                                      const TextDiffLineSpans& spans,
                                                       const QColor& highlight) {
     const DisplaySpans display = displaySpans(text, spans);
     const bool anyChanged = std::any_of(display.spans.begin(), display.spans.end(),

@@ -29,7 +29,7 @@ public:
     };
     // The spans to draw, cut to the first 10,000 characters when the line is over 10,000 bytes.
     static DisplaySpans displaySpans(const QString& text,
-                                     const std::optional<std::vector<TextDiffSpan>>& spans);
+                                     const TextDiffLineSpans& spans);
 
     struct StyledText {
         QString text;
@@ -37,7 +37,7 @@ public:
     };
     // The text to lay out: changed spans on `highlight`, a shortened line followed by " … " and
     // "Long line shortened" in the secondary colour; an empty unstyled line is one space.
-    static StyledText lineText(const QString& text, const std::optional<std::vector<TextDiffSpan>>& spans,
+    static StyledText lineText(const QString& text, const TextDiffLineSpans& spans,
                                const QColor& highlight);
 
     // The marker of one side: "−" on a changed left side, "+" on a changed right side.

@@ -52,7 +52,7 @@ JSONSourceEditor::JSONSourceEditor(QWidget* parent) : QWidget(parent), view_(mak
             applySelections();
         };
     ruler_->lineOfBlock = [this](int block) { return lineOfBlock(block); };
-    breaks_.reset(view_->document()->toRawText(), {});
+    breaks_.reset(view_->document()->toRawText(), EditorBreakLetters{});
     connect(view_->document(), &QTextDocument::contentsChange, this,
             [this](int position, int, int) { breaks_.noteEditStart(position); });
     connect(view_, &QPlainTextEdit::textChanged, this, &JSONSourceEditor::editorChanged);
@@ -70,9 +70,9 @@ int JSONSourceEditor::lineOfBlock(int block) const {
 
 void JSONSourceEditor::rebuildParagraphBlocks() {
     paragraphBlocks_.clear();
-    const auto& breaks = breaks_.breaks();
+    const auto& breaks = breaks_.letters();
     for (std::size_t i = 0; i < breaks.size(); ++i) {
-        if (breaks[i] == u"\u2029") {
+        if (breaks[i] == 'p') {
             // The block after this break continues the same line.
             paragraphBlocks_.push_back(static_cast<int>(i) + 1);
         }
@@ -134,7 +134,7 @@ void JSONSourceEditor::showLarge(const QString& before, const QString& text) {
         applying_ = true;
         view_->clear();
         applying_ = false;
-        breaks_.reset(view_->document()->toRawText(), {});
+        breaks_.reset(view_->document()->toRawText(), EditorBreakLetters{});
         paragraphBlocks_.clear();
         markSelections_.clear();
         findSelections_.clear();
