@@ -100,6 +100,14 @@ class Session:
         os.environ.update(DBUS_SESSION_BUS_ADDRESS=f"unix:path={keyring}/bus", HOME=f"{keyring}/home",
                           XDG_DATA_HOME=f"{keyring}/data", XDG_RUNTIME_DIR=f"{keyring}/runtime")
         self._keyring = keyring
+        # What the application hands the desktop's opener (a sign-in page, a link, a folder) is
+        # noted, not opened: a browser started on the monkey's desktop took its clicks and keys.
+        opener = os.path.join(work, "opener")
+        os.makedirs(opener, exist_ok=True)
+        with open(os.path.join(opener, "xdg-open"), "w") as file:
+            file.write('#!/bin/sh\nprintf "%s\\n" "$*" >> "$BRIMVALE_MONKEY_OPENED"\n')
+        os.chmod(os.path.join(opener, "xdg-open"), 0o755)
+        os.environ["PATH"] = opener + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
         self._atspi = None
         self.codes = []
         self._standin = subprocess.Popen(
@@ -149,7 +157,8 @@ class Application:
                    PULSE_SERVER="unix:/nonexistent/brimvale-no-sound-server", LANG="C.UTF-8",
                    ASAN_OPTIONS=f"detect_leaks=0:abort_on_error=1:allocator_may_return_null=1:"
                                 f"intercept_tls_get_addr=0:log_path={folder}/asan",
-                   UBSAN_OPTIONS=f"print_stacktrace=1:halt_on_error=1:log_path={folder}/ubsan")
+                   UBSAN_OPTIONS=f"print_stacktrace=1:halt_on_error=1:log_path={folder}/ubsan",
+                   BRIMVALE_MONKEY_OPENED=os.path.join(folder, "opened.txt"))
         if bridge:
             env.update(NO_AT_BRIDGE="0", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         else:
@@ -447,6 +456,13 @@ class Monkey:
         if waited <= self.options.hang_ms / 1000:
             return None
         started = time.monotonic() - waited
+        # A window closed (File › Close Window, by a menu's letters) leaves the application running
+        # with no window to answer: no hang, but a window gone that nobody asked to close.
+        shown_again = time.monotonic() + 3
+        while app.alive() and not self.desktop.windows_of(app.pid) and time.monotonic() < shown_again:
+            time.sleep(0.1)
+        if app.alive() and not self.desktop.windows_of(app.pid):
+            return "closed", "no window of the application shows (its main window was closed)", []
         # A ping sent to a window as it went or was made anew is never answered: asked again,
         # afresh, of the window that shows now; a window that answers that at once did not hang.
         # Each of the process's windows is asked too: one that answers says the loop runs.
