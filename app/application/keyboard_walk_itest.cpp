@@ -3975,6 +3975,19 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterF10NeverQuitsAndWhatNamesNothingGoesInto
             app_->language().setLanguage(language);
             QLineEdit* field = tasksSearchWithTheKeyboard();
             ASSERT_NE(field, nullptr);
+            // F10 alone: File's title shows chosen, no menu opens, and Escape gives the keyboard back.
+            ASSERT_TRUE(pressKeys(QStringLiteral("F10")));
+            EXPECT_TRUE(waitUntil([&] { return bar->hasFocus() && bar->activeAction() == bar->actions().first(); },
+                                  kPatience))
+                << "F10 did not take the keyboard to the first title";
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "F10 opened a menu";
+            if (!reading) {
+                testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                        QStringLiteral("f10-menu-bar-") + AppLanguage(language).rawValue());
+            }
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            EXPECT_TRUE(waitUntil([&] { return field->hasFocus() && bar->activeAction() == nullptr; }, kPatience))
+                << "Escape left the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
             for (const Case& c : cases) {
                 const std::string where = std::string(reading ? "with a screen reader, " : "") +
                                           AppLanguage(language).rawValue().toStdString() + ", F10 " + c.word;

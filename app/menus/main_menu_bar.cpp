@@ -7,6 +7,7 @@
 #include "app/menus/menu_mnemonics.h"
 #include "app/menus/terminal_menu.h"
 #include "displays/display_relay_model.h"
+#include "foundation/controls/menu_bar_keyboard_style.h"
 #include "foundation/controls/menu_letters.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -24,6 +25,7 @@ MainMenuBar::MainMenuBar(QMainWindow& window, RemoteClientController& client, Fo
     : QObject(&window), window_(window), client_(client), focused_(focused), actions_(std::move(actions)) {
     QMenuBar* bar = window_.menuBar();
     bar_ = bar;
+    MenuBarKeyboardStyle::apply(bar);
 
     file_ = bar->addMenu(QString());
     settings_ = file_->addAction(QString(), this, [this] { actions_.openSettings(); });

@@ -1,10 +1,12 @@
 #include "foundation/controls/menu_letters.h"
 
 #include "foundation/controls/focus_hand_back.h"
+#include "foundation/controls/menu_bar_keyboard_style.h"
 #include "testing/support/wait_until.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -61,6 +63,7 @@ TEST(MenuLetters, ChooseOnlyWhatTheyNameAndTheRestGoesBackToTheField) {
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* bar = new QMenuBar;
+        MenuBarKeyboardStyle::apply(bar);
         layout->setMenuBar(bar);
         QMenu* file = bar->addMenu(QStringLiteral("&File"));
         bool quit = false;
@@ -79,6 +82,8 @@ TEST(MenuLetters, ChooseOnlyWhatTheyNameAndTheRestGoesBackToTheField) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         field->setFocus();
         ASSERT_TRUE(waitUntil([&] { return field->hasFocus(); }));
+        const QRect title = bar->actionGeometry(file->menuAction());
+        const QImage before = bar->grab(title).toImage();
         for (const QString& step : c.steps) {
             press(&window, step);
             if (step == u"F10") {
@@ -86,6 +91,7 @@ TEST(MenuLetters, ChooseOnlyWhatTheyNameAndTheRestGoesBackToTheField) {
                     return bar->hasFocus() && bar->activeAction() == file->menuAction();
                 })) << "F10 did not take the keyboard to File's title";
                 EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "F10 opened a menu";
+                EXPECT_NE(bar->grab(title).toImage(), before) << "File's title does not show chosen";
             }
         }
         EXPECT_EQ(quit, c.quits);
