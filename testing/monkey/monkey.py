@@ -389,7 +389,14 @@ class Monkey:
         sign-in and the sidebar's places are read over the accessibility bus."""
         folder = os.path.join(self.options.out, f"life-{life}")
         bridge = self.options.bridge == "on"
+        if not self.desktop.window_manager_runs():
+            self.report.say(f"life {life}: the desktop has no window manager any more; the run ends")
+            return None
         app, window = self.launch(folder, bridge or self.calibration is None)
+        if not window:
+            self.report.say(f"life {life}: the application showed no window; see {app.folder}/app.log")
+            app.stop()
+            return None
         if window and not self.signed_in(app, window, 60):
             if not app.bridge:
                 app.stop()
@@ -435,6 +442,9 @@ class Monkey:
             self.desktop.type(event["text"])
         elif event["kind"] == "click":
             self.desktop.click(event["x"], event["y"], event.get("button", 1), event.get("count", 1))
+        elif event["kind"] == "restore":
+            subprocess.run(["xdotool", "windowactivate", str(event["window_id"])], stderr=subprocess.DEVNULL)
+            time.sleep(0.3)
         elif event["kind"] == "visit":
             self.scroll_sidebar(event["window"], event["scroll"])
             self.desktop.click(event["x"], event["y"])
@@ -462,6 +472,8 @@ class Monkey:
         while app.alive() and not self.desktop.windows_of(app.pid) and time.monotonic() < shown_again:
             time.sleep(0.1)
         if app.alive() and not self.desktop.windows_of(app.pid):
+            if not self.desktop.window_manager_runs():
+                return "desktop", "the window manager ended: the monkey's desktop, not the application", []
             return "closed", "no window of the application shows (its main window was closed)", []
         # A ping sent to a window as it went or was made anew is never answered: asked again,
         # afresh, of the window that shows now; a window that answers that at once did not hang.
@@ -554,6 +566,12 @@ class Monkey:
                     break
                 event = planned.pop(0)
                 time.sleep(max(0.0, event["t"] - elapsed))
+                if event["kind"] == "restore":
+                    event = dict(event, window_id=window)
+            elif window and self.desktop.minimized(window):
+                # Brought back as a person does from the task bar: the clicks meant for the page
+                # went to the desktop behind it, whose own menu ended the window manager.
+                event = {"kind": "restore", "window_id": window}
             elif avoided(title):
                 # Left at once, by the next page's entry, before any other key reaches it.
                 event = self.visit_event(window, pages[next_page % len(pages)])
