@@ -3962,8 +3962,9 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterF10NeverQuitsAndWhatNamesNothingGoesInto
         const char* word;
         const char* inTheField;
     };
-    // "f" is File's letter: File opens, and "a" names none of its items.
-    const Case cases[] = {{"faq", "aq"}, {"quiet", "quiet"}};
+    // "f" is File's letter: File opens, and "a" names none of its items. "abc" closed the window
+    // ("c" chose Close Window), which left the app running with no window.
+    const Case cases[] = {{"faq", "aq"}, {"quiet", "quiet"}, {"abc", "abc"}};
     for (const bool reading : {false, true}) {
         std::unique_ptr<testing::ScreenReaderLog> reader;
         if (reading) {

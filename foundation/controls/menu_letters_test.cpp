@@ -51,6 +51,7 @@ TEST(MenuLetters, ChooseOnlyWhatTheyNameAndTheRestGoesBackToTheField) {
     const Case cases[] = {
         {{"F10", "q", "u", "i", "e", "t"}, "quiet", false},
         {{"F10", "f", "a", "q"}, "aq", false},
+        {{"F10", "a", "b", "c"}, "abc", false},
         {{"F10", "e", "f", "q"}, "efq", false},
         {{"F10", "Escape", "f", "q"}, "fq", false},
         {{"alt+f", "a", "q"}, "aq", false},
@@ -66,8 +67,10 @@ TEST(MenuLetters, ChooseOnlyWhatTheyNameAndTheRestGoesBackToTheField) {
         MenuBarKeyboardStyle::apply(bar);
         layout->setMenuBar(bar);
         QMenu* file = bar->addMenu(QStringLiteral("&File"));
-        bool quit = false;
+        bool quit = false;  // Quit or Close Window chosen
         QObject::connect(file->addAction(QStringLiteral("&Settings")), &QAction::triggered, [] {});
+        QObject::connect(file->addAction(QStringLiteral("&Close Window")), &QAction::triggered,
+                         [&] { quit = true; });
         QObject::connect(file->addAction(QStringLiteral("&Quit")), &QAction::triggered, [&] { quit = true; });
         bar->addMenu(QStringLiteral("&Window"))->addAction(QStringLiteral("&Zoom"));
         auto* field = new QLineEdit;
