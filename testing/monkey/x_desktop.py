@@ -162,10 +162,12 @@ class Desktop:
         return found
 
     def minimized(self, window):
-        """Whether the window manager keeps `window` minimized (iconic), off the screen."""
-        _, _, state = self._property(window, "_NET_WM_STATE")
-        if self.atom("_NET_WM_STATE_HIDDEN") in (state or []):
-            return True
+        """Whether the window manager keeps `window` minimized (iconic), off the screen. A window
+        the application hid itself (the screenshot's capture hides it) is withdrawn instead, and
+        out of the window manager's list."""
+        _, _, clients = self._property(self._root, "_NET_CLIENT_LIST")
+        if window not in (clients or []):
+            return False
         _, _, wm_state = self._property(window, "WM_STATE")
         return bool(wm_state) and wm_state[0] == 3  # IconicState
 
