@@ -430,8 +430,11 @@ class Monkey:
             return {"kind": "key", "key": "alt+" + self.rng.choice([c for c in ALT_LETTERS if "alt+" + c not in self.skipped])}
         if kind == "word":
             return {"kind": "type", "text": self.rng.choice(WORDS)}
-        x = self.rng.randint(x0 + SIDEBAR_WIDTH, x0 + width - 4)
-        y = self.rng.randint(y0 + 2, y0 + height - 4)
+        # Beside the sidebar in the main window; anywhere in a small one in front (a recording's
+        # countdown is narrower than the sidebar).
+        left = x0 + SIDEBAR_WIDTH if width > SIDEBAR_WIDTH + 40 else x0 + 2
+        x = self.rng.randint(left, max(left, x0 + width - 4))
+        y = self.rng.randint(y0 + 2, max(y0 + 2, y0 + height - 4))
         button = 3 if kind == "right" else 1
         return {"kind": "click", "x": x, "y": y, "button": button, "count": 2 if kind == "double" else 1}
 
