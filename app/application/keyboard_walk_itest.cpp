@@ -13,6 +13,7 @@
 // (no stop on another control on the way), and the sidebar's list did not scroll. The pages are
 // walked in shards, one process each, so the walk runs side by side (KEYBOARD_WALK_SHARD).
 #include "app/application/lattenmoor_app.h"
+#include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/scene_windows.h"
 #include "app/instance/single_instance.h"
 #include "app/lifetime/shell_utilities.h"
@@ -2499,6 +2500,24 @@ protected:
                    },
                    kPatience);
     }
+
+    // Tasks' search field clicked and "m" typed into it, where a word typed after a menu closed is
+    // looked for; null when it is not so.
+    QLineEdit* tasksSearchWithTheKeyboard() {
+        QWidget* page = showWithKeyboardOnEntry(QStringLiteral("tasks"));
+        auto* search = page->findChild<QWidget*>(QStringLiteral("tasksSearch"));
+        auto* field = search != nullptr ? search->findChild<QLineEdit*>() : nullptr;
+        if (field == nullptr) {
+            ADD_FAILURE() << "Tasks shows no search field";
+            return nullptr;
+        }
+        field->clear();
+        if (!typeInto(field, QStringLiteral("m"))) {
+            ADD_FAILURE() << "Tasks' search field did not take the keyboard and a letter";
+            return nullptr;
+        }
+        return field;
+    }
 };
 
 // Return on a control whose action turns it off or takes it away, then letters typed 0.3, 1 and
@@ -3910,13 +3929,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoThe
             QString failure;
             ASSERT_TRUE(reader->listening(failure)) << failure.toStdString();
         }
-        QWidget* page = showWithKeyboardOnEntry(QStringLiteral("tasks"));
-        auto* search = page->findChild<QWidget*>(QStringLiteral("tasksSearch"));
-        ASSERT_NE(search, nullptr);
-        auto* field = search->findChild<QLineEdit*>();
+        QLineEdit* field = tasksSearchWithTheKeyboard();
         ASSERT_NE(field, nullptr);
-        field->clear();
-        ASSERT_TRUE(typeInto(field, QStringLiteral("m")));
         for (const char* word : {"faq", "milk"}) {
             SCOPED_TRACE(word);
             ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("BackSpace")}) &&
@@ -3935,6 +3949,72 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoThe
         }
         field->clear();
     }
+}
+
+// F10 takes the keyboard to the menu bar and opens no menu; a word typed at once by someone who
+// thought the keyboard was still in the field never chooses an item ("f" opened File and "q"
+// chose Quit, and the app was gone). A title's letter opens its menu; the first letter that names
+// nothing there leaves the menus, and it and the rest of the word go into the field. In both
+// languages, also with a screen reader listening, whose bridge holds every key and posts it again.
+TEST_F(KeyboardWalkKeys, AWordTypedAfterF10NeverQuitsAndWhatNamesNothingGoesIntoTheField) {
+    QMenuBar* bar = window_->menuBar();
+    bool quit = false;
+    app_->delegate().setExit([&] { quit = true; });
+    struct Case {
+        const char* word;
+        const char* inTheField;
+    };
+    // "f" is File's letter: File opens, and "a" names none of its items. "abc" closed the window
+    // ("c" chose Close Window), which left the app running with no window.
+    const Case cases[] = {{"faq", "aq"}, {"quiet", "quiet"}, {"abc", "abc"}};
+    for (const bool reading : {false, true}) {
+        std::unique_ptr<testing::ScreenReaderLog> reader;
+        if (reading) {
+            reader = std::make_unique<testing::ScreenReaderLog>();
+            QString failure;
+            ASSERT_TRUE(reader->listening(failure)) << failure.toStdString();
+        }
+        for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+            app_->language().setLanguage(language);
+            QLineEdit* field = tasksSearchWithTheKeyboard();
+            ASSERT_NE(field, nullptr);
+            // F10 alone: File's title shows chosen, no menu opens, and Escape gives the keyboard back.
+            ASSERT_TRUE(pressKeys(QStringLiteral("F10")));
+            EXPECT_TRUE(waitUntil([&] { return bar->hasFocus() && bar->activeAction() == bar->actions().first(); },
+                                  kPatience))
+                << "F10 did not take the keyboard to the first title";
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "F10 opened a menu";
+            if (!reading) {
+                testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                        QStringLiteral("f10-menu-bar-") + AppLanguage(language).rawValue());
+            }
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            EXPECT_TRUE(waitUntil([&] { return field->hasFocus() && bar->activeAction() == nullptr; }, kPatience))
+                << "Escape left the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
+            for (const Case& c : cases) {
+                const std::string where = std::string(reading ? "with a screen reader, " : "") +
+                                          AppLanguage(language).rawValue().toStdString() + ", F10 " + c.word;
+                ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("BackSpace")}) &&
+                            waitUntil([&] { return field->text().isEmpty(); }, kPatience))
+                    << where;
+                ASSERT_TRUE(
+                    xdotool({QStringLiteral("key"), QStringLiteral("F10"), QStringLiteral("type"),
+                             QStringLiteral("--delay"), QStringLiteral("15"), QString::fromLatin1(c.word)}));
+                EXPECT_TRUE(
+                    waitUntil([&] { return field->text() == QString::fromLatin1(c.inTheField); }, kPatience))
+                    << where << ": the field holds “" << field->text().toStdString() << "”, the keyboard on "
+                    << nameOf(QApplication::focusWidget()).toStdString();
+                EXPECT_FALSE(quit) << where << ": the app quit";
+                EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << where << ": a menu is open";
+                EXPECT_EQ(bar->activeAction(), nullptr) << where << ": the menu bar kept the keyboard";
+                EXPECT_TRUE(window_->isVisible() && field->hasFocus()) << where;
+                ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a")}));
+            }
+            field->clear();
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+    app_->delegate().setExit([] { QCoreApplication::exit(0); });
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ if(TARGET brimvale_standin)
     # - with a screen reader listening, whose accessibility bridge holds every key and posts it
     #   again: the menu's Escape and a word at once, and the questions.
     set(withAScreenReader_filter
-        KeyboardWalkKeys.AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField:KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing)
+        KeyboardWalkKeys.AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField:KeyboardWalkKeys.AWordTypedAfterF10NeverQuitsAndWhatNamesNothingGoesIntoTheField:KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing)
     set(withAScreenReader_keyring kw-reader)
     set(withAScreenReader_cost 60)
     set(withAScreenReader_reader BRIMVALE_WALK_WITH_A_SCREEN_READER=1)

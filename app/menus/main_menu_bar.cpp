@@ -7,6 +7,8 @@
 #include "app/menus/menu_mnemonics.h"
 #include "app/menus/terminal_menu.h"
 #include "displays/display_relay_model.h"
+#include "foundation/controls/menu_bar_keyboard_style.h"
+#include "foundation/controls/menu_letters.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 
@@ -23,6 +25,7 @@ MainMenuBar::MainMenuBar(QMainWindow& window, RemoteClientController& client, Fo
     : QObject(&window), window_(window), client_(client), focused_(focused), actions_(std::move(actions)) {
     QMenuBar* bar = window_.menuBar();
     bar_ = bar;
+    MenuBarKeyboardStyle::apply(bar);
 
     file_ = bar->addMenu(QString());
     settings_ = file_->addAction(QString(), this, [this] { actions_.openSettings(); });
@@ -69,19 +72,13 @@ MainMenuBar::MainMenuBar(QMainWindow& window, RemoteClientController& client, Fo
         connect(monitorInputs_, &QMenu::aboutToShow, this, &MainMenuBar::rebuildDisplayMenus);
     }
 
-    // F10 opens the first menu, as on every desktop (a terminal that has the focus keeps the key
-    // for its program).
+    // F10 takes the keyboard to the menu bar, its first title chosen, as on every desktop (a
+    // terminal that has the focus keeps the key for its program). No menu opens: a word typed at
+    // once by someone who thought the keyboard was in a field chose items of the open menu.
     auto* openMenus = new QAction(&window_);
     openMenus->setObjectName(QStringLiteral("openMenuBar"));
     openMenus->setShortcut(QKeySequence(Qt::Key_F10));
-    connect(openMenus, &QAction::triggered, this, [bar] {
-        for (QAction* menu : bar->actions()) {
-            if (menu->isVisible() && menu->isEnabled()) {
-                bar->setActiveAction(menu);
-                return;
-            }
-        }
-    });
+    connect(openMenus, &QAction::triggered, this, [bar] { takeTheKeyboardToTheMenuBar(bar); });
     window_.addAction(openMenus);
 
     connect(&client_, &RemoteClientController::connectedChanged, this, &MainMenuBar::refresh);

@@ -1,5 +1,6 @@
 #include "foundation/controls/menu_opened_by_pointer.h"
 
+#include "foundation/controls/menu_closing.h"
 #include "foundation/controls/typed_by_the_user.h"
 
 #include <QAction>
@@ -8,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 
 namespace brimvale {
 namespace {
@@ -35,23 +35,8 @@ bool passedOnFromAClosedMenu(QObject* watched, const QKeyEvent* key) {
     if (to == nullptr || to == menu || to->window() == menu) {
         return true;  // no item is chosen, and nothing takes the key
     }
-    QKeyEvent passed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
-                     key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat());
-    QApplication::sendEvent(to, &passed);
+    passKeyOn(key, to);
     return true;
-}
-
-// Qt's menu bar leaves its menus' mode only when a click beside the menu closes it: a menu closed
-// otherwise left the bar in it, and the next time the pointer came over a title the bar opened its
-// menu with no press, a menu of the bar's whose Escape kept the keyboard in the bar.
-void closeAsAClickBesideDoes(QMenu* menu) {
-    const QPointF beside(-1, -1);
-    QMouseEvent press(QEvent::MouseButtonPress, beside, menu->mapToGlobal(beside) - QPointF(1e5, 1e5), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(menu, &press);
-    if (menu->isVisible()) {
-        menu->close();
-    }
 }
 
 }  // namespace
@@ -75,7 +60,8 @@ bool MenuOpenedByPointer::filter(QObject* watched, QEvent* event) {
             if (!typedByTheUser(watched, event)) {
                 return false;
             }
-            if (passedOnFromAClosedMenu(watched, static_cast<QKeyEvent*>(event))) {
+            if (passedOnFromAClosedMenu(watched, static_cast<QKeyEvent*>(event)) ||
+                letters_.filter(watched, event)) {
                 return true;
             }
             // A menu reached from the keyboard (Left and Right across the bar) is the keyboard's.
@@ -87,7 +73,7 @@ bool MenuOpenedByPointer::filter(QObject* watched, QEvent* event) {
                 return false;
             }
             menu_ = nullptr;
-            closeAsAClickBesideDoes(menu);
+            closeMenusAsAClickBesideDoes(menu);
             return true;
         }
         default:

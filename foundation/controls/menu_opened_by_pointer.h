@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/controls/menu_letters.h"
+
 #include <QPointer>
 
 class QEvent;
@@ -22,6 +24,7 @@ public:
 private:
     bool pressOnBar_ = false;
     QPointer<QMenu> menu_;
+    MenuLetters letters_;
 };
 
 }  // namespace brimvale

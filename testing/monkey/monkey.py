@@ -100,6 +100,14 @@ class Session:
         os.environ.update(DBUS_SESSION_BUS_ADDRESS=f"unix:path={keyring}/bus", HOME=f"{keyring}/home",
                           XDG_DATA_HOME=f"{keyring}/data", XDG_RUNTIME_DIR=f"{keyring}/runtime")
         self._keyring = keyring
+        # What the application hands the desktop's opener (a sign-in page, a link, a folder) is
+        # noted, not opened: a browser started on the monkey's desktop took its clicks and keys.
+        opener = os.path.join(work, "opener")
+        os.makedirs(opener, exist_ok=True)
+        with open(os.path.join(opener, "xdg-open"), "w") as file:
+            file.write('#!/bin/sh\nprintf "%s\\n" "$*" >> "$BRIMVALE_MONKEY_OPENED"\n')
+        os.chmod(os.path.join(opener, "xdg-open"), 0o755)
+        os.environ["PATH"] = opener + os.pathsep + os.environ.get("PATH", "/usr/bin:/bin")
         self._atspi = None
         self.codes = []
         self._standin = subprocess.Popen(
@@ -149,7 +157,8 @@ class Application:
                    PULSE_SERVER="unix:/nonexistent/brimvale-no-sound-server", LANG="C.UTF-8",
                    ASAN_OPTIONS=f"detect_leaks=0:abort_on_error=1:allocator_may_return_null=1:"
                                 f"intercept_tls_get_addr=0:log_path={folder}/asan",
-                   UBSAN_OPTIONS=f"print_stacktrace=1:halt_on_error=1:log_path={folder}/ubsan")
+                   UBSAN_OPTIONS=f"print_stacktrace=1:halt_on_error=1:log_path={folder}/ubsan",
+                   BRIMVALE_MONKEY_OPENED=os.path.join(folder, "opened.txt"))
         if bridge:
             env.update(NO_AT_BRIDGE="0", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         else:
@@ -380,7 +389,14 @@ class Monkey:
         sign-in and the sidebar's places are read over the accessibility bus."""
         folder = os.path.join(self.options.out, f"life-{life}")
         bridge = self.options.bridge == "on"
+        if not self.desktop.window_manager_runs():
+            self.report.say(f"life {life}: the desktop has no window manager any more; the run ends")
+            return None
         app, window = self.launch(folder, bridge or self.calibration is None)
+        if not window:
+            self.report.say(f"life {life}: the application showed no window; see {app.folder}/app.log")
+            app.stop()
+            return None
         if window and not self.signed_in(app, window, 60):
             if not app.bridge:
                 app.stop()
@@ -414,8 +430,11 @@ class Monkey:
             return {"kind": "key", "key": "alt+" + self.rng.choice([c for c in ALT_LETTERS if "alt+" + c not in self.skipped])}
         if kind == "word":
             return {"kind": "type", "text": self.rng.choice(WORDS)}
-        x = self.rng.randint(x0 + SIDEBAR_WIDTH, x0 + width - 4)
-        y = self.rng.randint(y0 + 2, y0 + height - 4)
+        # Beside the sidebar in the main window; anywhere in a small one in front (a recording's
+        # countdown is narrower than the sidebar).
+        left = x0 + SIDEBAR_WIDTH if width > SIDEBAR_WIDTH + 40 else x0 + 2
+        x = self.rng.randint(left, max(left, x0 + width - 4))
+        y = self.rng.randint(y0 + 2, max(y0 + 2, y0 + height - 4))
         button = 3 if kind == "right" else 1
         return {"kind": "click", "x": x, "y": y, "button": button, "count": 2 if kind == "double" else 1}
 
@@ -426,6 +445,9 @@ class Monkey:
             self.desktop.type(event["text"])
         elif event["kind"] == "click":
             self.desktop.click(event["x"], event["y"], event.get("button", 1), event.get("count", 1))
+        elif event["kind"] == "restore":
+            subprocess.run(["xdotool", "windowactivate", str(event["window_id"])], stderr=subprocess.DEVNULL)
+            time.sleep(0.3)
         elif event["kind"] == "visit":
             self.scroll_sidebar(event["window"], event["scroll"])
             self.desktop.click(event["x"], event["y"])
@@ -447,6 +469,15 @@ class Monkey:
         if waited <= self.options.hang_ms / 1000:
             return None
         started = time.monotonic() - waited
+        # A window closed (File › Close Window, by a menu's letters) leaves the application running
+        # with no window to answer: no hang, but a window gone that nobody asked to close.
+        shown_again = time.monotonic() + 3
+        while app.alive() and not self.desktop.windows_of(app.pid) and time.monotonic() < shown_again:
+            time.sleep(0.1)
+        if app.alive() and not self.desktop.windows_of(app.pid):
+            if not self.desktop.window_manager_runs():
+                return "desktop", "the window manager ended: the monkey's desktop, not the application", []
+            return "closed", "no window of the application shows (its main window was closed)", []
         # A ping sent to a window as it went or was made anew is never answered: asked again,
         # afresh, of the window that shows now; a window that answers that at once did not hang.
         # Each of the process's windows is asked too: one that answers says the loop runs.
@@ -538,6 +569,12 @@ class Monkey:
                     break
                 event = planned.pop(0)
                 time.sleep(max(0.0, event["t"] - elapsed))
+                if event["kind"] == "restore":
+                    event = dict(event, window_id=window)
+            elif window and self.desktop.minimized(window):
+                # Brought back as a person does from the task bar: the clicks meant for the page
+                # went to the desktop behind it, whose own menu ended the window manager.
+                event = {"kind": "restore", "window_id": window}
             elif avoided(title):
                 # Left at once, by the next page's entry, before any other key reaches it.
                 event = self.visit_event(window, pages[next_page % len(pages)])

@@ -161,6 +161,21 @@ class Desktop:
                 found.append(window)
         return found
 
+    def minimized(self, window):
+        """Whether the window manager keeps `window` minimized (iconic), off the screen. A window
+        the application hid itself (the screenshot's capture hides it) is withdrawn instead, and
+        out of the window manager's list."""
+        _, _, clients = self._property(self._root, "_NET_CLIENT_LIST")
+        if window not in (clients or []):
+            return False
+        _, _, wm_state = self._property(window, "WM_STATE")
+        return bool(wm_state) and wm_state[0] == 3  # IconicState
+
+    def window_manager_runs(self):
+        """Whether a window manager still stands behind the root's _NET_SUPPORTING_WM_CHECK."""
+        _, _, check = self._property(self._root, "_NET_SUPPORTING_WM_CHECK")
+        return bool(check) and self.frame(check[0]) is not None
+
     def title(self, window):
         _, _, name = self._property(window, "_NET_WM_NAME", self.atom("UTF8_STRING"))
         return bytes(name).decode("utf-8", "replace") if name else ""
