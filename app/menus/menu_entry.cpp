@@ -5,8 +5,66 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
 
 namespace brimvale {
+namespace {
+
+// Entries that came while their menu was open, put in once it has closed.
+class EntriesWhenClosed : public QObject {
+public:
+    explicit EntriesWhenClosed(QMenu* menu) : QObject(menu) { setObjectName(QString::fromLatin1(kName)); }
+    // Found by name: the class has no meta-object of its own for findChild to tell it by.
+    static EntriesWhenClosed* of(const QMenu& menu) {
+        return dynamic_cast<EntriesWhenClosed*>(
+            menu.findChild<QObject*>(QString::fromLatin1(kName), Qt::FindDirectChildrenOnly));
+    }
+    std::optional<std::vector<MenuEntry>> entries;
+    bool scheduled = false;
+
+private:
+    static constexpr const char* kName = "brimvale-menu-entries-when-closed";
+};
+
+bool openNow(const QMenu& menu) {
+    if (menu.isVisible()) {
+        return true;
+    }
+    const QList<QMenu*> inner = menu.findChildren<QMenu*>();
+    return std::any_of(inner.begin(), inner.end(), [](const QMenu* submenu) { return submenu->isVisible(); });
+}
+
+// The open menu's actions are what Qt points at as a person chooses: replaced under it, a
+// Return or a click then reached a deleted action.
+void putInWhenClosed(QMenu& menu, const std::vector<MenuEntry>& entries) {
+    EntriesWhenClosed* later = EntriesWhenClosed::of(menu);
+    if (later == nullptr) {
+        later = new EntriesWhenClosed(&menu);
+        QObject::connect(&menu, &QMenu::aboutToHide, later, [later, target = QPointer<QMenu>(&menu)] {
+            if (later->scheduled) {
+                return;
+            }
+            later->scheduled = true;
+            // Queued: the action chosen is activated after the menu hides.
+            QTimer::singleShot(0, later, [later, target] {
+                later->scheduled = false;
+                if (target == nullptr || !later->entries) {
+                    return;
+                }
+                const std::vector<MenuEntry> pending = std::move(*later->entries);
+                later->entries.reset();
+                populateMenu(*target, pending);
+            });
+        });
+    }
+    later->entries = entries;
+}
+
+}  // namespace
 
 MenuEntry MenuEntry::button(QString key, QString title, std::function<void()> action, bool enabled) {
     MenuEntry entry;
@@ -77,6 +135,17 @@ const MenuEntry* findEntry(const std::vector<MenuEntry>& entries, const QString&
 }
 
 void populateMenu(QMenu& menu, const std::vector<MenuEntry>& entries) {
+    if (openNow(menu)) {
+        putInWhenClosed(menu, entries);
+        return;
+    }
+    if (EntriesWhenClosed* later = EntriesWhenClosed::of(menu)) {
+        later->entries.reset();
+    }
+    // The submenus made the last time go with their actions; clear() keeps them as children.
+    for (QMenu* submenu : menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) {
+        submenu->deleteLater();
+    }
     menu.clear();
     for (const auto& entry : entries) {
         switch (entry.kind) {
