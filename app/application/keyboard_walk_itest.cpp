@@ -3130,6 +3130,26 @@ TEST_F(KeyboardHandBack, AWordTypedAtOnceAfterReturnOnAButtonThatOpensAFileDialo
     };
     const QStringList word = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                               QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")};
+    // A repository open, as most Add folders are made over one: the page first asks it to let go,
+    // and the dialog shows a moment after the click.
+    const QString open = home_->path() + QStringLiteral("/Projects/typed-over");
+    QDir().mkpath(open);
+    ASSERT_TRUE(git(open, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main")}));
+    QWidget* gitPage = showWithKeyboardOnEntry(QStringLiteral("git"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* add = gitPage->findChild<QAbstractButton*>(QStringLiteral("gitAddFolder"));
+            return add != nullptr && add->isEnabled();
+        },
+        kPatience));
+    ASSERT_EQ(testing::openFolderOnGitPage(gitPage, open, kPatience).toStdString(), "");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* picker = window_->currentPage()->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+            return picker != nullptr && picker->text() == u"typed-over";
+        },
+        kPatience))
+        << "the repository did not open";
     for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         app_->language().setLanguage(language);
         for (const Opener& opener : openers) {

@@ -21,6 +21,8 @@ namespace {
 constexpr int kOpeningLookMs = 10;
 constexpr int kOpeningMostLooks = 300;
 constexpr std::size_t kMostHeldWhileOpening = 256;
+// How long after a click the keys still wait for the dialog it opens.
+constexpr int kLooksAfterTheClick = 40;
 // Keys sent back come back within milliseconds; past this, those that did not (their window went)
 // are not waited for.
 constexpr qint64 kMostOnTheWayMs = 1000;
@@ -75,28 +77,49 @@ bool KeysWhileADialogOpens::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool KeysWhileADialogOpens::takeAtAPressedButton(QWidget* focused, const QKeyEvent* key) {
+    auto* button = qobject_cast<QAbstractButton*>(focused);
+    const int code = key->key();
+    const bool presses = code == Qt::Key_Space || code == Qt::Key_Return || code == Qt::Key_Enter;
     if (key->type() == QEvent::KeyRelease) {
+        if (presses && button != nullptr && button->isDown() && !key->isAutoRepeat()) {
+            noteClickByKey(button);
+        }
         // A release goes with its press.
         return heldScanCodes_.contains(key->nativeScanCode());
     }
-    // Held down by a key's click (Return shows the press a moment), not by the pointer or by a
-    // Space still down; the keys that press buttons go on to it as before.
-    auto* button = qobject_cast<QAbstractButton*>(focused);
-    const int code = key->key();
-    if (button == nullptr || !button->isDown() || QGuiApplication::mouseButtons() != Qt::NoButton ||
-        key->isAutoRepeat() || code == Qt::Key_Space || code == Qt::Key_Return || code == Qt::Key_Enter) {
+    if (presses) {
+        // Seen before the key presses the button (Return's click, the window's rule, holds it down
+        // a moment): looked at again once it has.
+        if (button != nullptr && !key->isAutoRepeat() && pressed_ == nullptr) {
+            maybePressed_ = button;
+            ticks_ = 0;
+            tick_.start();
+        }
         return false;
     }
-    if (pressed_ != button) {
-        pressed_ = button;
-        ticks_ = 0;
-        tick_.start();
+    // Held down by a key's click, not by the pointer; once up, what its click set off may open the
+    // dialog a moment later (Git's Add folder first asks the open repository to let go), and the
+    // keys wait for that moment too. The keys that press buttons go on to it as before.
+    if (button == nullptr || (!button->isDown() && button != pressed_) ||
+        QGuiApplication::mouseButtons() != Qt::NoButton || key->isAutoRepeat()) {
+        return false;
     }
+    noteClickByKey(button);
     heldScanCodes_.insert(key->nativeScanCode());
     if (heldEvents_.size() < kMostHeldWhileOpening) {
         heldEvents_.emplace_back(key->clone());
     }
     return true;
+}
+
+void KeysWhileADialogOpens::noteClickByKey(QAbstractButton* button) {
+    maybePressed_ = nullptr;
+    if (pressed_ != button) {
+        pressed_ = button;
+        ticks_ = 0;
+        upTicks_ = 0;
+        tick_.start();
+    }
 }
 
 bool KeysWhileADialogOpens::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -145,6 +168,19 @@ bool KeysWhileADialogOpens::nativeEventFilter(const QByteArray& eventType, void*
 
 void KeysWhileADialogOpens::look() {
     ++ticks_;
+    if (maybePressed_ != nullptr) {
+        if (maybePressed_->isDown() && QGuiApplication::mouseButtons() == Qt::NoButton) {
+            noteClickByKey(maybePressed_);
+        } else if (ticks_ > 2) {
+            maybePressed_ = nullptr;
+        }
+        if (pressed_ == nullptr && opening_ == nullptr && held_.empty() && heldEvents_.empty()) {
+            if (maybePressed_ == nullptr) {
+                tick_.stop();
+            }
+            return;
+        }
+    }
     if (opening_ != nullptr) {
         const bool arrived = opening_->isVisible() && QApplication::activeWindow() == opening_ &&
                              opening_->focusWidget() != nullptr &&
@@ -157,7 +193,8 @@ void KeysWhileADialogOpens::look() {
             return;
         }
         opening_ = nullptr;
-    } else if (pressed_ != nullptr && pressed_->isDown() && ticks_ < kOpeningMostLooks) {
+    } else if (pressed_ != nullptr && ticks_ < kOpeningMostLooks && QApplication::focusWidget() == pressed_ &&
+               (pressed_->isDown() || ++upTicks_ < kLooksAfterTheClick)) {
         return;
     }
     // No dialog came of the press, or it went or never got the keyboard: to wherever the keyboard is.
@@ -214,6 +251,7 @@ void KeysWhileADialogOpens::stop() {
     tick_.stop();
     opening_ = nullptr;
     pressed_ = nullptr;
+    maybePressed_ = nullptr;
     held_.clear();
     heldCodes_.clear();
     heldEvents_.clear();
