@@ -490,6 +490,12 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent)
     // (a card while its capture runs) keeps that place: Qt passes the keyboard on from it to the
     // next control, and on again as that one turns off, until nothing in the window has it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // Kept nowhere for the user's mouse as the window is activated again, it is no keyboard
+        // left nowhere: the Alt of an Alt+Tab back to the window was the last key, and the place's
+        // nearest control (the new page's first) took it.
+        if (now == nullptr && keptNowhere_.contains(QApplication::activeWindow())) {
+            return;
+        }
         if (now == nullptr) {
             // The focused control was deleted, or turned off with the part around it: Qt leaves the
             // active window's keyboard nowhere. Looked at once the change is over (`old` may be
@@ -660,8 +666,10 @@ void WindowFocusHandBack::keepNowhereOnActivation(QWidget* window) {
         return;
     }
     activatedOverNothing_.insert(window);
+    keptNowhere_.insert(window);
     QTimer::singleShot(0, this, [this, window = QPointer<QObject>(window)] {
         activatedOverNothing_.erase(window.data());
+        keptNowhere_.erase(window.data());
     });
 }
 
@@ -700,6 +708,7 @@ void WindowFocusHandBack::forget(QObject* window) {
     activatedOverNothing_.erase(window);
     nowhereAfterTheMouse_.erase(window);
     leftNowhere_.erase(window);
+    keptNowhere_.erase(window);
     filledFields_.erase(window);
     clicked_.erase(window);
 }

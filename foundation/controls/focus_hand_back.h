@@ -239,6 +239,9 @@ private:
     std::map<QObject*, QPointer<QWidget>> clicked_;
     // Windows whose keyboard was just left nowhere, until the wait that follows begins.
     std::set<QObject*> leftNowhere_;
+    // Windows being activated again while the user's mouse left their keyboard nowhere, while the
+    // activation is answered.
+    std::set<QObject*> keptNowhere_;
     // The control that last got the keyboard in each window, and the fields of its page that held
     // text then: those its work empties.
     std::map<QObject*, std::pair<QPointer<QWidget>, std::vector<QPointer<QWidget>>>> filledFields_;
