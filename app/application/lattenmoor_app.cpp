@@ -42,7 +42,6 @@
 #include "foundation/controls/file_dialog_language.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
-#include "foundation/controls/keys_while_a_dialog_opens.h"
 #include "foundation/controls/return_presses_buttons.h"
 #include "foundation/controls/scroll_area_tab_stops.h"
 #include "foundation/controls/work_area_fit.h"
@@ -98,7 +97,6 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new FocusRing(this);                // installs itself
         new WorkAreaFit(this);              // so does this: every sheet over its window, within the work area
         new WindowFocusHandBack(this);      // and this: a closed dialog gives the keyboard back
-        new KeysWhileADialogOpens(this);    // and this: keys typed as a dialog opens reach it
         new ScrollAreaTabStops(this);       // and this: a scrolling area with controls is no stop of its own
         new CurrentItemWithKeyboard(this);  // and this: a list's current item only while it has the keyboard
         new CurrentTabWithKeyboard(this);   // and this: a tab bar's current tab focused only while it has it
