@@ -3102,6 +3102,86 @@ TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysF
     app_->language().setLanguage(AppLanguage::english);
 }
 
+// A click on a section's entry leaves the keyboard nowhere, for the first Tab to enter the page on
+// its first control. Alt+Tab to another window of the desktop and back, through the window
+// manager, keeps it so: the first Tab after it still lands on the page's first control (given the
+// keyboard as the window came back, the page's first control had it, and the first Tab went to
+// the second). Tasks, Shared Clipboard and the Office hub, in both languages.
+TEST_F(KeyboardHandBack, AfterAClickOnAnEntryAndAltTabAwayAndBackTheFirstTabReachesThePagesFirstControl) {
+    QProcess elsewhere;
+    elsewhere.start(QStringLiteral("xmessage"),
+                    {QStringLiteral("-geometry"), QStringLiteral("200x60+0+0"), QStringLiteral("Elsewhere")});
+    ASSERT_TRUE(elsewhere.waitForStarted());
+    const auto closeElsewhere = qScopeGuard([&] {
+        elsewhere.kill();
+        elsewhere.waitForFinished();
+    });
+    waitUntil([&] { return !window_->isActiveWindow(); }, std::chrono::seconds(5));
+    {
+        std::string failure;
+        window_ = running_->mainWindowInFront(failure);
+        ASSERT_NE(window_, nullptr) << failure;
+    }
+    const auto clickOn = [](const QWidget* widget) {
+        const QPoint middle = widget->mapToGlobal(widget->rect().center());
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                  QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    };
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const char* section : {"tasks", "sharedNote", "office"}) {
+            const std::string where = std::string(section) + " in " + AppLanguage(language).rawValue().toStdString();
+            const QString id = QString::fromLatin1(section);
+            // Clicked from another page, with the keyboard in it.
+            showWithKeyboardOnEntry(id == u"tasks" ? QStringLiteral("git") : QStringLiteral("tasks"));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() != nullptr; }));
+            TolmSidebarRow* row = sidebar()->rowFor(id);
+            ASSERT_NE(row, nullptr) << where;
+            sidebar()->findChild<QScrollArea*>()->ensureWidgetVisible(row);
+            QCoreApplication::processEvents();
+            ASSERT_TRUE(clickOn(row)) << where;
+            ASSERT_TRUE(waitUntil([&] { return window_->content()->model()->selection() == id; }, kPatience)) << where;
+            ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience)) << where;
+            QWidget* page = window_->currentPage();
+            QWidget* first = firstControlIn(page);
+            ASSERT_NE(first, nullptr) << where;
+            ASSERT_TRUE(waitUntil([] { return QApplication::focusWidget() == nullptr; }))
+                << where << ": the click left the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
+            clearMoves();
+            ASSERT_TRUE(pressKeys(QStringLiteral("alt+Tab")));
+            ASSERT_TRUE(waitUntil([&] { return !window_->isActiveWindow(); }, kPatience))
+                << where << ": Alt+Tab left the window in front";
+            ASSERT_TRUE(pressKeys(QStringLiteral("alt+Tab")));
+            ASSERT_TRUE(waitUntil([&] { return window_->isActiveWindow(); }, kPatience))
+                << where << ": Alt+Tab did not bring the window back";
+            for (int pass = 0; pass < 5; ++pass) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            std::string trail;
+            for (const Move& move : moves_) {
+                if (move.window == window_) {
+                    trail += " " + move.name.toStdString();
+                }
+            }
+            EXPECT_EQ(QApplication::focusWidget(), nullptr)
+                << where << ": coming back, the window gave the keyboard to" << trail;
+            QWidget* before = QApplication::focusWidget();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            EXPECT_TRUE(waitUntil([&] {
+                QWidget* now = QApplication::focusWidget();
+                return now != nullptr && now != before;
+            })) << where << ": the first Tab moved the keyboard nowhere";
+            EXPECT_EQ(QApplication::focusWidget(), first)
+                << where << ": the first Tab went to " << nameOf(QApplication::focusWidget()).toStdString()
+                << ", not " << nameOf(first).toStdString();
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
 // A recording of the display started as a user starts it: Tab to Record display, Return, Return
 // on the display, Return in its preparation. As it runs, the keyboard is on the recording's first
 // control (Pause), whatever the list of recent captures holds (nothing yet, then the recordings

@@ -1171,7 +1171,7 @@ void RemoteControlEndToEndTest::connectByAddressFromTheOtherApp(std::optional<te
         return e.name == QLatin1String("Remote devices") && e.role != QLatin1String("label");
     });
     ASSERT_TRUE(entry) << "no Remote devices in B's sidebar:\n"
-                       << treeOfB().toStdString() << logOf(appControllerLog_).toStdString();
+                       << treeOfB().toStdString();
     ASSERT_TRUE(driver_->click(*entry));
 
     // The connect sheet: A's address and code typed, Return presses Connect. The application's
@@ -2089,6 +2089,71 @@ TEST_F(RemoteControlAppToAppTest, TheKeyboardAfterTheFirstConnectionAndReturnInT
     EXPECT_FALSE(driver_->find(appControllerProcess_->processId(), [](const OutsideElement& e) {
         return e.role == QLatin1String("dialog") && e.name == QLatin1String("Remote content");
     })) << "the picker stays open:\n" << treeOfB().toStdString();
+}
+
+// The session window closed through the window manager, as its title bar's close does: the
+// session ends, the connection stays, and B's keyboard is back on "Choose content", where it was
+// as the window opened. A Space then opens the content picker again and leaves A connected (the
+// keyboard left on "Disconnect" ended the connection with the next Space).
+TEST_F(RemoteControlAppToAppTest, ASessionWindowClosedByTheWindowManagerGivesTheKeyboardBackToChooseContent) {
+    using testing::OutsideElement;
+    ASSERT_NO_FATAL_FAILURE(connectFromTheOtherApp());
+    const qint64 b = appControllerProcess_->processId();
+    const auto focusedInB = [&] {
+        std::optional<OutsideElement> focused;
+        for (const OutsideElement& e : driver_->tree(b)) {
+            if (e.visible && e.focused) {
+                focused = e;
+            }
+        }
+        return focused;
+    };
+    const auto describe = [](const std::optional<OutsideElement>& e) {
+        return e ? (e->role + QLatin1Char('|') + e->name).toStdString() : std::string("nothing");
+    };
+    // The session window's title, as the window manager lists it.
+    QString title;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QList<OutsideElement> tree = driver_->tree(b);
+            const auto canvas = std::find_if(tree.begin(), tree.end(), [](const OutsideElement& e) {
+                return e.visible && e.name == QLatin1String("remoteDesktopCanvas");
+            });
+            const auto window = canvas == tree.end() ? tree.end()
+                                                     : std::find_if(tree.begin(), tree.end(), [&](const OutsideElement& e) {
+                                                           return e.visible && !e.name.isEmpty() &&
+                                                                  e.frame.contains(canvas->frame) &&
+                                                                  e.frame != canvas->frame;
+                                                       });
+            title = window != tree.end() ? window->name : QString();
+            return !title.isEmpty();
+        },
+        kPatience))
+        << treeOfB().toStdString();
+    QProcess close;
+    close.setProcessEnvironment(controllerDisplayEnvironment_);
+    close.start(QStringLiteral("wmctrl"), {QStringLiteral("-c"), title});
+    ASSERT_TRUE(close.waitForFinished(30'000) && close.exitCode() == 0) << "wmctrl could not close " << title.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !pictureOfB().has_value(); }, kPatience))
+        << "the session window stays:\n" << treeOfB().toStdString();
+    std::optional<OutsideElement> focused;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            focused = focusedInB();
+            return focused && focused->role == QLatin1String("push button") &&
+                   focused->name == QLatin1String("Choose content");
+        },
+        kPatience))
+        << "after the session window, the keyboard is on " << describe(focused) << ":\n"
+        << treeOfB().toStdString();
+    testing::keepScreenshot(driver_->grab(kControllerScreen), QStringLiteral("remote-devices-after-the-session-window-closed"));
+    ASSERT_TRUE(focused.has_value());
+    ASSERT_NE(focused->name, QStringLiteral("Disconnect")) << "the next Space ends the connection";
+    ASSERT_TRUE(driver_->keys({QStringLiteral("space")}));
+    EXPECT_TRUE(waitInB(QStringLiteral("dialog"), QStringLiteral("Remote content")))
+        << "Space did not open the content picker:\n" << treeOfB().toStdString();
+    EXPECT_TRUE(waitInB(QStringLiteral("label"), QStringLiteral("Connected"))) << treeOfB().toStdString();
+    ASSERT_TRUE(driver_->keys({QStringLiteral("Escape")}));
 }
 
 // The user's road in two applications: "Files" opened in B's session window, the session ended by

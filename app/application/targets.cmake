@@ -56,6 +56,7 @@ if(TARGET brimvale_standin AND TARGET remote-host-process)
                           RemoteControlWithoutASoundServerTest.NoSoundServer RemoteControlAppHostTest.AppHost
                           RemoteControlAppToAppTest.AppToApp
                           RemoteControlAppToAppTest.TheKeyboardAfterTheFirstConnectionAndReturnInThePicker
+                          RemoteControlAppToAppTest.ASessionWindowClosedByTheWindowManagerGivesTheKeyboardBackToChooseContent
                           RemoteControlAppToAppFilesTest.AppToAppFiles
                           RemoteControlSessionWindowTest.AFilesSheetGoesWithItsSessionAndTheNextWindowTakesClicks
                           RemoteControlSessionWindowTest.TheHostEndingTheContentIsSaidInTheSessionWindow

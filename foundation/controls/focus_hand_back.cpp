@@ -387,7 +387,44 @@ QWidget* FocusHandBack::handOver(QWidget* replacement) const {
     if (!holds() || window_ == nullptr || replacement == nullptr) {
         return nullptr;
     }
+    // Made anew off for now (its page busy) while another window has the keyboard (a remote
+    // session's window as the session starts): the window's keyboard waits nowhere for it, and its
+    // activation gives it to that control or the one near it then. Given to its neighbour now,
+    // the window came back with the keyboard there (Disconnect, where the next Space ended the
+    // connection).
+    if (window_ != QApplication::activeWindow()) {
+        if (QWidget* named = offInPart(replacement)) {
+            if (focused_ != nullptr) {
+                focused_->clearFocus();
+            }
+            return named;
+        }
+    }
     return giveTo(inPart(replacement));
+}
+
+QWidget* FocusHandBack::offInPart(QWidget* part) const {
+    if (name_.isEmpty() || part == nullptr) {
+        return nullptr;
+    }
+    for (QWidget* named : part->findChildren<QWidget*>(name_)) {
+        if (named != focused_ && !named->isEnabled() && !named->isHidden()) {
+            return named;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* FocusHandBack::madeAnewOff() const {
+    if (!holds() || window_ == nullptr || takesKeyboard(focused_)) {
+        return nullptr;
+    }
+    for (const QPointer<QWidget>& up : ancestors_) {
+        if (up != nullptr && up->isVisible()) {
+            return offInPart(up);
+        }
+    }
+    return nullptr;
 }
 
 QWidget* FocusHandBack::inPart(QWidget* part) const {
@@ -471,6 +508,12 @@ WindowFocusHandBack::WindowFocusHandBack(QObject* parent)
     // (a card while its capture runs) keeps that place: Qt passes the keyboard on from it to the
     // next control, and on again as that one turns off, until nothing in the window has it.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // Kept nowhere for the user's mouse as the window is activated again, it is no keyboard
+        // left nowhere: the Alt of an Alt+Tab back to the window was the last key, and the place's
+        // nearest control (the new page's first) took it.
+        if (now == nullptr && keptNowhere_.contains(QApplication::activeWindow())) {
+            return;
+        }
         if (now == nullptr) {
             // The focused control was deleted, or turned off with the part around it: Qt leaves the
             // active window's keyboard nowhere. Looked at once the change is over (`old` may be
@@ -611,6 +654,17 @@ void WindowFocusHandBack::handOnActivation(QWidget* window, const FocusHandBack&
         QApplication::activePopupWidget() != nullptr) {
         return;
     }
+    if (place.madeAnewOff() != nullptr) {
+        // Its control made anew while another window had the keyboard, off for now (Choose content
+        // as the remote session it started ends): it takes the keyboard once on, nothing meanwhile
+        // (its neighbour took it, Disconnect, where the next Space ended the connection).
+        activatedOverNothing_.insert(window);
+        QTimer::singleShot(0, this, [this, window = QPointer<QObject>(window)] {
+            activatedOverNothing_.erase(window.data());
+        });
+        restore(place, Kind::leftNowhere);
+        return;
+    }
     if (QWidget* target =
             waitsForItsPart(place.focused()) || keyboardOnItsWay(window) ? nullptr : place.nearest()) {
         target->setFocus(Qt::ActiveWindowFocusReason);
@@ -641,8 +695,10 @@ void WindowFocusHandBack::keepNowhereOnActivation(QWidget* window) {
         return;
     }
     activatedOverNothing_.insert(window);
+    keptNowhere_.insert(window);
     QTimer::singleShot(0, this, [this, window = QPointer<QObject>(window)] {
         activatedOverNothing_.erase(window.data());
+        keptNowhere_.erase(window.data());
     });
 }
 
@@ -681,6 +737,7 @@ void WindowFocusHandBack::forget(QObject* window) {
     activatedOverNothing_.erase(window);
     nowhereAfterTheMouse_.erase(window);
     leftNowhere_.erase(window);
+    keptNowhere_.erase(window);
     filledFields_.erase(window);
     clicked_.erase(window);
 }
@@ -766,7 +823,8 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
     const FocusHandBack place = waiting.place;
     QWidget* control = place.focused();
     const bool settled = enabled_ != waiting.enabledAtStart && waiting.quietTicks >= kSettledLooks;
-    const bool turnedOff = control != nullptr && control->isVisible() && !control->isEnabled();
+    const bool turnedOff =
+        (control != nullptr && control->isVisible() && !control->isEnabled()) || place.madeAnewOff() != nullptr;
     // Judged a look after it turned off, once what its action queued (a busy bar) shows.
     const bool forGood = waiting.ticks >= 1 && offForGood(control);
     if (waiting.ticks > kMostWaitLooks || place.window() == nullptr) {
@@ -825,9 +883,14 @@ void WindowFocusHandBack::look(QObject* windowObject, quint64 turn) {
             return;
         }
         // A stack showing no control yet (a progress card) is waited for as long as a stack's
-        // interim page is, then the control the model names takes the keyboard.
-        QWidget* target =
-            waiting.ticks < kInterimPageLooks && inStackShowingNoControl(control) ? nullptr : destination(place);
+        // interim page is, then the control the model names takes the keyboard. In a window that
+        // another has the keyboard of, a control made anew off for now (Choose content while a
+        // remote session starts in its own window) is left to the window's activation, which gives
+        // it the keyboard once on; its neighbour given it now kept it (Disconnect).
+        const bool toTheActivation = place.window() != QApplication::activeWindow() && place.madeAnewOff() != nullptr;
+        QWidget* target = toTheActivation || (waiting.ticks < kInterimPageLooks && inStackShowingNoControl(control))
+                              ? nullptr
+                              : destination(place);
         if (target != nullptr && !forWorkRunning(control, target)) {
             const bool promptly = waiting.ticks == 0;
             HeldKeys keys = std::move(waiting.keys);

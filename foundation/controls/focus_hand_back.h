@@ -87,15 +87,23 @@ public:
     QWidget* handBack(QWidget* replacement = nullptr) const;
     // Gives the keyboard to the control of the same name in `replacement`, else to its first
     // control, while the part it was in still stands (about to be replaced by `replacement`), and
-    // the scroll positions back; what it gave the keyboard to, or null.
+    // the scroll positions back; what it gave the keyboard to, or null. In a window that is not
+    // active, a control of the same name that is off for now keeps the place: the window's
+    // keyboard waits nowhere, and that control is returned.
     QWidget* handOver(QWidget* replacement) const;
 
     // The nearest control that takes the keyboard now around where it was (the control itself
     // when it still does), without giving it; null when none does.
     QWidget* nearest(QWidget* replacement = nullptr) const;
 
+    // The control of the same name made anew in the nearest part that still stands when it is
+    // off for now (the control itself is gone or off); null otherwise.
+    QWidget* madeAnewOff() const;
+
 private:
     QWidget* inPart(QWidget* part) const;
+    // A control of the same name in `part`, other than the control itself, that is off for now.
+    QWidget* offInPart(QWidget* part) const;
     QWidget* giveTo(QWidget* target) const;
 
     struct Scrolled {
@@ -227,6 +235,9 @@ private:
     std::map<QObject*, QPointer<QWidget>> clicked_;
     // Windows whose keyboard was just left nowhere, until the wait that follows begins.
     std::set<QObject*> leftNowhere_;
+    // Windows being activated again while the user's mouse left their keyboard nowhere, while the
+    // activation is answered.
+    std::set<QObject*> keptNowhere_;
     // The control that last got the keyboard in each window, and the fields of its page that held
     // text then: those its work empties.
     std::map<QObject*, std::pair<QPointer<QWidget>, std::vector<QPointer<QWidget>>>> filledFields_;
