@@ -14,7 +14,6 @@
 #include "tasks/tasks_status_badge.h"
 #include "tasks/tasks_symbol_view.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -175,9 +174,10 @@ QWidget* TasksListView::row(const QString& id) const {
 void TasksListView::showTasks(std::vector<TasksRecord> tasks, const std::optional<QString>& selected) {
     // The rows are made anew on every change to the board (a sync, an undo ending); the keyboard
     // stays on its task's row, which the old row's hiding would otherwise hand to the quick-add
-    // field, taking the next Return meant for the row with it.
+    // field, taking the next Return meant for the row with it. The window's own keyboard place is
+    // asked, as a question over the window (a cancelled delete) hands the keyboard back to it.
     QString keyboardOn;
-    for (QWidget* up = QApplication::focusWidget(); up != nullptr; up = up->parentWidget()) {
+    for (QWidget* up = window()->focusWidget(); up != nullptr; up = up->parentWidget()) {
         if (up->parentWidget() == rowsHolder_) {
             keyboardOn = up->objectName();
             break;
