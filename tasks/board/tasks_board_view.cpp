@@ -234,12 +234,34 @@ void TasksBoardView::showTasks(std::vector<TasksRecord> tasks, const std::option
     }
     row->addStretch(1);
     contentWidth_ = static_cast<int>(boardContentWidth(static_cast<int>(statuses.size()), emptyLook, columnWidth_));
+    // The board is made anew on every change (a sync, an undo's end): the keyboard stays on the
+    // same control of its task's new card, where it would otherwise be left on nothing (also
+    // while a question over the window has it, to which the keyboard comes back).
+    QString cardWithKeyboard;
+    QString controlWithKeyboard;
+    QWidget* focused = window()->focusWidget();
+    for (QWidget* up = focused; content_ != nullptr && up != nullptr && up != content_; up = up->parentWidget()) {
+        if (up->objectName().startsWith(u"boardCard-")) {
+            cardWithKeyboard = up->objectName();
+            controlWithKeyboard = focused->objectName();
+            break;
+        }
+    }
     if (QWidget* old = scroll_->takeWidget()) {
         old->hide();
         old->deleteLater();
     }
     content_ = content;
     scroll_->setWidget(content);
+    if (!cardWithKeyboard.isEmpty()) {
+        auto* card = content->findChild<QWidget*>(cardWithKeyboard);
+        auto* control = card != nullptr && !controlWithKeyboard.isEmpty()
+                            ? card->findChild<QWidget*>(controlWithKeyboard)
+                            : nullptr;
+        if (control != nullptr) {
+            control->setFocus(Qt::OtherFocusReason);
+        }
+    }
     // The scroll area fills what it hosts with the window colour; the page colour shows instead.
     content->setAutoFillBackground(false);
     scroll_->setContentWidth(contentWidth_);

@@ -172,11 +172,22 @@ QWidget* TasksListView::row(const QString& id) const {
 }
 
 void TasksListView::showTasks(std::vector<TasksRecord> tasks, const std::optional<QString>& selected) {
+    // The rows are made anew on every change to the board (a sync, an undo ending); the keyboard
+    // stays on its task's row, which the old row's hiding would otherwise hand to the quick-add
+    // field, taking the next Return meant for the row with it. The window's own keyboard place is
+    // asked, as a question over the window (a cancelled delete) hands the keyboard back to it.
+    QString keyboardOn;
+    for (QWidget* up = window()->focusWidget(); up != nullptr; up = up->parentWidget()) {
+        if (up->parentWidget() == rowsHolder_) {
+            keyboardOn = up->objectName();
+            break;
+        }
+    }
+    std::vector<QWidget*> old;
     while (QLayoutItem* item = rows_->takeAt(0)) {
         if (item->widget() != nullptr) {
-            item->widget()->hide();
             item->widget()->setObjectName(QString());
-            item->widget()->deleteLater();
+            old.push_back(item->widget());
         }
         delete item;
     }
@@ -185,6 +196,16 @@ void TasksListView::showTasks(std::vector<TasksRecord> tasks, const std::optiona
         rows_->addWidget(new TasksSeparator(rowsHolder_));
     }
     rows_->addStretch(1);
+    if (!keyboardOn.isEmpty()) {
+        if (auto* again = rowsHolder_->findChild<QWidget*>(keyboardOn, Qt::FindDirectChildrenOnly)) {
+            again->show();
+            again->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    for (QWidget* gone : old) {
+        gone->hide();
+        gone->deleteLater();
+    }
 }
 
 QWidget* TasksListView::makeRow(const TasksRecord& task, bool selected) {

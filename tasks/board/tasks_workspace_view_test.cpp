@@ -313,6 +313,83 @@ TEST_F(TasksWorkspaceViewTest, TheTaskActionsMenuMovesCompletesAndOpensTheTask) 
     EXPECT_TRUE(waitUntil([&] { return view->selected() == std::optional<QString>(id); }));
 }
 
+// The list is made anew when the board changes under it (here another task arrives, as a sync
+// brings one): the keyboard stays on the row it was on, and Return there opens that task's menu.
+TEST_F(TasksWorkspaceViewTest, TheKeyboardStaysOnItsTasksRowWhenTheListIsMadeAnew) {
+    const QString kept = addTask(QStringLiteral("Water the plants"), 2);
+    addTask(QStringLiteral("Call the plumber"), 1);
+    showPage();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QWidget* before = view->listView()->row(kept);
+    ASSERT_NE(before, nullptr);
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == before; }));
+
+    addTask(QStringLiteral("Arrived from elsewhere"), 3);
+    settle();
+    QWidget* after = view->listView()->row(kept);
+    ASSERT_NE(after, nullptr);
+    ASSERT_NE(after, before) << "the list was not made anew";
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == after; }))
+        << "the keyboard went to "
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName().toStdString()
+                                                   : "nothing");
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
+        << "Return on the row opened no menu";
+    EXPECT_EQ(menu->objectName(), QStringLiteral("taskMenu"));
+    menu->close();
+    EXPECT_EQ(statusOf(kept), QStringLiteral("todo"));
+
+    // Made anew while a question over the window has the keyboard: it comes back to the row.
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activePopupWidget() == nullptr && view->isActiveWindow(); }));
+    QDialog question(view.get());
+    question.setWindowModality(Qt::WindowModal);
+    question.show();
+    question.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&question));
+    QWidget* underQuestion = view->listView()->row(kept);
+    addTask(QStringLiteral("Arrived while asking"), 4);
+    settle();
+    ASSERT_NE(view->listView()->row(kept), underQuestion) << "the list was not made anew";
+    question.reject();
+    // As the window manager gives the window back its turn (this display runs none).
+    view->activateWindow();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == view->listView()->row(kept); }))
+        << "after the question the keyboard went to "
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName().toStdString()
+                                                   : "nothing");
+}
+
+// The same on the board: the keyboard on a card's actions button stays on that task's button of
+// the new card.
+TEST_F(TasksWorkspaceViewTest, TheKeyboardStaysOnItsCardWhenTheBoardIsMadeAnew) {
+    const QString kept = addTask(QStringLiteral("Water the plants"), 2);
+    showPage(true);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    const auto actionsOf = [&](const QString& id) {
+        QWidget* card = view->boardView()->findChild<QWidget*>(QStringLiteral("boardCard-") + id);
+        return card != nullptr ? card->findChild<QWidget*>(QStringLiteral("taskActions")) : nullptr;
+    };
+    QWidget* before = actionsOf(kept);
+    ASSERT_NE(before, nullptr);
+    before->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == before; }));
+
+    addTask(QStringLiteral("Arrived from elsewhere"), 3);
+    settle();
+    ASSERT_TRUE(waitUntil([&] { QWidget* after = actionsOf(kept); return after != nullptr && after != before; }))
+        << "the board was not made anew";
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == actionsOf(kept); }))
+        << "the keyboard went to "
+        << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName().toStdString()
+                                                   : "nothing");
+}
+
 // A board wider than the window: a sideways wheel turn over a column's cards scrolls the board,
 // an upright one is left to the cards.
 TEST_F(TasksWorkspaceViewTest, ASidewaysWheelOverTheColumnsScrollsTheBoard) {
