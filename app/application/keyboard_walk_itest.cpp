@@ -127,12 +127,20 @@ bool usable(const QWidget* control) {
 // the scroll bars they called for, then the layouts again), and a click at the place it had
 // before that missed it (the login screen's "Sign in with email" after a sign-out).
 QPoint middleWhereItShows(const QWidget* widget) {
+    // A part made anew meanwhile (a list's rows) is clicked where it was last seen, as a person
+    // aiming at it would: never at the screen's corner.
     const QPointer<const QWidget> shown(widget);
-    const auto middle = [&] { return shown != nullptr ? shown->mapToGlobal(shown->rect().center()) : QPoint(); };
+    const auto middle = [&] { return shown->mapToGlobal(shown->rect().center()); };
+    if (shown == nullptr) {
+        return {};
+    }
     QPoint seen = middle();
     int turnsStill = 0;
     waitUntil(
         [&] {
+            if (shown == nullptr) {
+                return true;
+            }
             const QPoint now = middle();
             turnsStill = now == seen ? turnsStill + 1 : 0;
             seen = now;
