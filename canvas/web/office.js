@@ -163,8 +163,18 @@
   // over a file that changed since with Export a Copy… and Discard. Only edits that no draft could
   // hold keep their document shown. Until the other document is shown, nothing typed reaches the
   // one being left: the editor and the name field take no keys meanwhile.
-  async function switchDocument(step) {
-    holdKeys(true);
+  //
+  // One change at a time, in the order asked for: a draft restored while a file handed from
+  // outside is still opening is shown after that file, never under it.
+  let switches = Promise.resolve();
+  let switchesAsked = 0;
+  function switchDocument(step) {
+    if (switchesAsked++ === 0) { holdKeys(true); }
+    const run = switches.then(() => switchNow(step));
+    switches = run.catch(() => {});
+    return run;
+  }
+  async function switchNow(step) {
     let left = false;
     try {
       try {
@@ -180,7 +190,7 @@
       // Nothing else was shown (a refused file): the document shown keeps its draft.
       if (state.shown === shown) { draft = record; }
     } finally {
-      holdKeys(false);
+      if (--switchesAsked === 0) { holdKeys(false); }
     }
     // The other document takes keys while the drafts are read for the offer.
     if (left) { await offerDrafts(); }
@@ -800,8 +810,15 @@
   };
   // Files handed from outside that the program refuses (a hostile package) say why here. Keys
   // typed from the moment the application hands a file over wait for the document it opens.
+  // Files are taken one round at a time: the start, which takes them itself before it offers
+  // drafts, waits for a round the application began.
   const consume = BV.consumeExternalFiles;
-  BV.consumeExternalFiles = async () => {
+  let consuming = Promise.resolve();
+  BV.consumeExternalFiles = () => {
+    consuming = consuming.then(consumeNow);
+    return consuming;
+  };
+  const consumeNow = async () => {
     HeldKeys.hold();
     try {
       await consume();
@@ -845,6 +862,10 @@
       await loadFrame();
       await show(null);
       await listFiles();
+      // Drafts are offered once the files handed to the application are shown and the footer
+      // says so: opened later, a file would move the banner under the pointer (a longer footer)
+      // and take the place of a draft restored meanwhile.
+      await BV.consumeExternalFiles();
       await offerDrafts().catch(saveState.failed);
       BV.ready = true;
       // The keyboard given to the page while it loaded held it as a whole: it goes into the document.
