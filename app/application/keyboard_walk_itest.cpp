@@ -79,7 +79,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -121,6 +120,26 @@ constexpr int kMostSheetVisits = 6;
 bool usable(const QWidget* control) {
     return control != nullptr && control->isVisible() && control->isEnabled() && !control->size().isEmpty();
 }
+
+// Another window of the desktop, for Alt+Tab through the window manager to go to and come back
+// from; it goes with the test.
+class AnotherWindow {
+public:
+    AnotherWindow() {
+        process_.start(QStringLiteral("xmessage"),
+                       {QStringLiteral("-geometry"), QStringLiteral("200x60+0+0"), QStringLiteral("Elsewhere")});
+    }
+    ~AnotherWindow() {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    AnotherWindow(const AnotherWindow&) = delete;
+    AnotherWindow& operator=(const AnotherWindow&) = delete;
+    bool started() { return process_.waitForStarted(); }
+
+private:
+    QProcess process_;
+};
 
 // The middle of `widget` on the screen where a person sees it: where it stayed through a few
 // turns of the event loop. A part just shown is placed only as the loop turns (its layouts, then
@@ -3116,14 +3135,8 @@ TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysF
 // keyboard as the window came back, the page's first control had it, and the first Tab went to
 // the second). Tasks, Shared Clipboard and the Office hub, in both languages.
 TEST_F(KeyboardHandBack, AfterAClickOnAnEntryAndAltTabAwayAndBackTheFirstTabReachesThePagesFirstControl) {
-    QProcess elsewhere;
-    elsewhere.start(QStringLiteral("xmessage"),
-                    {QStringLiteral("-geometry"), QStringLiteral("200x60+0+0"), QStringLiteral("Elsewhere")});
-    ASSERT_TRUE(elsewhere.waitForStarted());
-    const auto closeElsewhere = qScopeGuard([&] {
-        elsewhere.kill();
-        elsewhere.waitForFinished();
-    });
+    AnotherWindow elsewhere;
+    ASSERT_TRUE(elsewhere.started());
     waitUntil([&] { return !window_->isActiveWindow(); }, std::chrono::seconds(5));
     {
         std::string failure;
@@ -3605,15 +3618,8 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterEachWayInLandsInThePagesTypingSurface) {
         const QStringList each = names.split(u' ', Qt::SkipEmptyParts);
         return each.isEmpty() ? QStringList{} : QStringList{QStringLiteral("key")} + each;
     };
-    // Another window of the desktop, for Alt+Tab to go to and come back from.
-    QProcess elsewhere;
-    elsewhere.start(QStringLiteral("xmessage"),
-                    {QStringLiteral("-geometry"), QStringLiteral("200x60+0+0"), QStringLiteral("Elsewhere")});
-    ASSERT_TRUE(elsewhere.waitForStarted());
-    const auto closeElsewhere = qScopeGuard([&] {
-        elsewhere.kill();
-        elsewhere.waitForFinished();
-    });
+    AnotherWindow elsewhere;
+    ASSERT_TRUE(elsewhere.started());
     waitUntil([&] { return !window_->isActiveWindow(); }, std::chrono::seconds(5));
     {
         std::string failure;
