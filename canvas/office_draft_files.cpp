@@ -113,9 +113,11 @@ json wholeDraft(const QString& folder, json document) {
         }
         const std::optional<QByteArray> was = Base64::decode(QByteArrayView(held->get_ref<const std::string&>()));
         const std::optional<QByteArray> bytes = Base64::decode(QByteArrayView(edit["base64"].get_ref<const std::string&>()));
-        const auto number = [&](const char* key) {
-            const auto found = edit.find(key);
-            return found != edit.end() && found->is_number_integer() ? found->get<qint64>() : qint64{-1};
+        // A structured binding can't be captured under the fuzz build's clang.
+        const json& editOfPart = edit;
+        const auto number = [&editOfPart](const char* key) {
+            const auto found = editOfPart.find(key);
+            return found != editOfPart.end() && found->is_number_integer() ? found->get<qint64>() : qint64{-1};
         };
         const qint64 at = number("at");
         const qint64 removed = number("remove");
