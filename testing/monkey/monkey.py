@@ -474,6 +474,18 @@ class Monkey:
         shown_again = time.monotonic() + 3
         while app.alive() and not self.desktop.windows_of(app.pid) and time.monotonic() < shown_again:
             time.sleep(0.1)
+        if app.alive() and not self.desktop.windows_of(app.pid) and self.desktop.unmanaged_windows_of(app.pid):
+            # Only a window of its own over the screen shows (a capture's selection, which hides the
+            # rest while the user chooses): the user's way out is Escape, which must bring the
+            # window back.
+            self.report.say("note: only the application's unmanaged window shows (a capture's selection?): Escape")
+            self.desktop.key("Escape")
+            shown_again = time.monotonic() + 3
+            while app.alive() and not self.desktop.windows_of(app.pid) and time.monotonic() < shown_again:
+                time.sleep(0.1)
+            if app.alive() and self.desktop.windows_of(app.pid):
+                self.pinger.watch(self.main_window(app) or self.desktop.windows_of(app.pid)[0])
+                return None
         if app.alive() and not self.desktop.windows_of(app.pid):
             if not self.desktop.window_manager_runs():
                 return "desktop", "the window manager ended: the monkey's desktop, not the application", []

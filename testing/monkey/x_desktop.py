@@ -3,6 +3,7 @@
 # Qt window answers from its event loop, so an unanswered ping is a window that does not answer.
 # Plain ctypes over libX11 and libXtst: nothing to install beyond what the tests use already.
 import ctypes
+import subprocess
 import ctypes.util
 import threading
 import time
@@ -158,6 +159,25 @@ class Desktop:
         for window in clients or []:
             _, _, owner = self._property(window, "_NET_WM_PID")
             if owner and owner[0] == pid:
+                found.append(window)
+        return found
+
+    def unmanaged_windows_of(self, pid):
+        """The process's own windows the window manager does not manage (the capture's selection
+        over the whole screen, a menu), mapped now. Read with xwininfo: rare, and no struct to
+        mirror."""
+        listing = subprocess.run(["xwininfo", "-root", "-children"], capture_output=True, text=True).stdout
+        found = []
+        for line in listing.splitlines():
+            words = line.split()
+            if not words or not words[0].startswith("0x"):
+                continue
+            window = int(words[0], 16)
+            _, _, owner = self._property(window, "_NET_WM_PID")
+            if not owner or owner[0] != pid:
+                continue
+            details = subprocess.run(["xwininfo", "-id", words[0]], capture_output=True, text=True).stdout
+            if "Override Redirect State: yes" in details and "Map State: IsViewable" in details:
                 found.append(window)
         return found
 
