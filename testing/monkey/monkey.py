@@ -596,7 +596,7 @@ class Monkey:
             elif elapsed >= next_visit and pages:
                 event = self.visit_event(window, pages[next_page % len(pages)])
                 next_page += 1
-                next_visit = elapsed + self.rng.uniform(20, 45)
+                next_visit = elapsed + self.rng.uniform(12, 30)
                 if event is None:
                     continue
             else:
@@ -614,6 +614,20 @@ class Monkey:
             if event["kind"] == "visit":
                 # The window titles itself with the page it shows (in either language).
                 reached = self.wait_for_title(window, event["page"], 3)
+                if not reached and planned is None:
+                    # A question or a menu left open took the click: closed as a person closes it,
+                    # and the entry clicked again, so that every page is met in a run.
+                    for retry in ({"kind": "key", "key": "Escape"}, {"kind": "key", "key": "Escape"},
+                                  self.visit_event(window, event["page"])):
+                        if retry is None:
+                            break
+                        retry["t"] = round(time.monotonic() - began, 3)
+                        retry["title"] = self.title(window)
+                        self.send(retry)
+                        events.append(retry)
+                        log.write(json.dumps(retry, ensure_ascii=False) + "\n")
+                        time.sleep(0.2)
+                    reached = self.wait_for_title(window, event["page"], 3)
                 log.write(json.dumps({"t": round(time.monotonic() - began, 3), "kind": "note",
                                       "visit": event["page"], "reached": reached}, ensure_ascii=False) + "\n")
                 if reached:
