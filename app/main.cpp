@@ -158,10 +158,10 @@ int main(int argc, char** argv) {
     // Every way of quitting goes through the delegate's check.
     brimvale::QuitSignalWatcher quitSignals;
     QObject::connect(&quitSignals, &brimvale::QuitSignalWatcher::quitRequested, &delegate,
-                     [&delegate](int) { delegate.requestQuit(); });
+                     [&delegate](int) { delegate.requestQuit("a signal (SIGTERM, SIGINT or SIGHUP)"); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &delegate,
                      [&delegate](QSessionManager& manager) {
-                         delegate.requestQuit();
+                         delegate.requestQuit("the session's end");
                          // Work is still being saved (or the user kept editing): ask the session to wait; the
                          // check ends the application itself once it may.
                          if (!delegate.hasTerminated() && manager.allowsInteraction()) {

@@ -139,13 +139,13 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     // are asked about first.
     UpdateInstaller::setTerminationRequest([delegate = QPointer(delegate_.get())] {
         if (delegate != nullptr) {
-            delegate->requestQuit();
+            delegate->requestQuit("an update's install");
         }
     });
     // So does Ctrl+Q in a PDF editor window, which has no menu bar of its own.
     PDFEditorWindowController::setQuitRequest([delegate = QPointer(delegate_.get())] {
         if (delegate != nullptr) {
-            delegate->requestQuit();
+            delegate->requestQuit("Ctrl+Q in a PDF editor window");
         }
     });
     objects_ = factories.make(this);
@@ -248,7 +248,7 @@ QWidget* LattenmoorApp::makeMainWindow() {
     MainWindowFrame::follow(*window);
     MainMenuBar::Actions actions{
         .openSettings = [this] { openWindowAndActivate(SceneWindows::kSettings); },
-        .quit = [this] { delegate_->requestQuit(); },
+        .quit = [this] { delegate_->requestQuit("the menu bar's Quit"); },
         .permissionGuidePresented =
             [this] { return objects_.permissionGuide != nullptr && objects_.permissionGuide->isPresented(); },
         .focusPermissionGuide =
@@ -384,7 +384,7 @@ void LattenmoorApp::declareScenes() {
                 }
             },
         .openWindow = [this](const QString& identifier) { openWindowAndActivate(identifier); },
-        .quit = [this] { delegate_->requestQuit(); },
+        .quit = [this] { delegate_->requestQuit("the tray menu's Quit"); },
         .utilitiesEntries =
             [this] {
                 std::vector<MenuEntry> entries;

@@ -281,7 +281,8 @@ void LattenmoorAppDelegate::failQuit(bool canvasAnswered) {
     Q_EMIT terminationReplied(false);
 }
 
-void LattenmoorAppDelegate::requestQuit() {
+void LattenmoorAppDelegate::requestQuit(const char* by) {
+    qCInfo(lcDelegate) << "quit requested by" << by;
     if (terminated_) {
         return;
     }

@@ -55,7 +55,8 @@ public:
     // ---- Quitting ----
     TerminateReply applicationShouldTerminate();
     // Runs the quit check and ends the application when it allows. Every quit path calls it.
-    void requestQuit();
+    // `by` names what asked, for the log: a quit nobody meant is found by it.
+    void requestQuit(const char* by = "a caller");
     // The shutdown steps, once; later calls do nothing.
     void applicationWillTerminate();
     // The last step, once the windows are gone: the web tools' and the notes' pages, which live as

@@ -180,6 +180,13 @@ class Application:
         if code is None:
             return None
         words = f"killed by signal {signal.Signals(-code).name}" if code < 0 else f"exit status {code}"
+        if code == 0:
+            # The application says what asked it to quit (a menu's Quit, the tray's, a signal).
+            with open(os.path.join(self.folder, "app.log"), errors="replace") as file:
+                asked = [line.split("quit requested by ", 1)[1].strip() for line in file
+                         if "quit requested by " in line]
+            if asked:
+                words += f", quit requested by {asked[-1]}"
         reports = [name for name in sorted(os.listdir(self.folder)) if name.startswith(("asan.", "ubsan."))]
         lines = []
         for name in reports:
@@ -464,7 +471,7 @@ class Monkey:
         """A fault of the application now, else None: it ended, or its window does not answer."""
         if not app.alive():
             words, lines = app.ending()
-            return ("quit" if words == "exit status 0" else "crash"), words, lines
+            return ("quit" if words.startswith("exit status 0") else "crash"), words, lines
         waited = self.pinger.waiting()
         if waited <= self.options.hang_ms / 1000:
             return None
@@ -566,6 +573,7 @@ class Monkey:
         next_visit = 0.0
         planned = list(replay) if replay is not None else None
         fault = None
+        signed_out = None
         while time.monotonic() < deadline:
             fault = self.watch(app, window, events)
             if fault:
@@ -576,6 +584,16 @@ class Monkey:
                 self.pinger.watch(window)
             elapsed = time.monotonic() - began
             title = self.title(window)
+            if planned is None and title == "Brimvale":
+                # Signed out (Account's Sign out): no page to meet until a sign-in, which a start
+                # makes over the accessibility bus; this life ends and the next signs in again.
+                signed_out = signed_out or time.monotonic()
+                if time.monotonic() - signed_out > 8:
+                    log.write(json.dumps({"t": round(elapsed, 3), "kind": "note", "signed_out": True}) + "\n")
+                    self.report.say(f"life {life}: signed out; the application starts again and signs in")
+                    break
+            else:
+                signed_out = None
             if planned is not None:
                 if not planned:
                     break
