@@ -635,8 +635,18 @@ class Monkey:
                 if not reached and planned is None:
                     # A question or a menu left open took the click: closed as a person closes it,
                     # and the entry clicked again, so that every page is met in a run.
-                    for retry in ({"kind": "key", "key": "Escape"}, {"kind": "key", "key": "Escape"},
-                                  self.visit_event(window, event["page"])):
+                    # A modal dialog the window manager left behind the window (a click on the
+                    # window gives it the keyboard) is clicked first, at its top edge's middle,
+                    # as a person brings it forward before pressing Escape.
+                    retries = []
+                    for each in self.desktop.windows_of(app.pid):
+                        place = self.desktop.frame(each) if self.desktop.modal(each) else None
+                        if place:
+                            retries.append({"kind": "click", "x": place[0] + place[2] // 2, "y": place[1] + 4,
+                                            "button": 1, "count": 1})
+                    retries += [{"kind": "key", "key": "Escape"}, {"kind": "key", "key": "Escape"},
+                                self.visit_event(window, event["page"])]
+                    for retry in retries:
                         if retry is None:
                             break
                         retry["t"] = round(time.monotonic() - began, 3)

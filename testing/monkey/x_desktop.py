@@ -181,6 +181,11 @@ class Desktop:
                 found.append(window)
         return found
 
+    def modal(self, window):
+        """Whether `window` says it is modal (a question or a dialog over the window)."""
+        _, _, states = self._property(window, "_NET_WM_STATE")
+        return self.atom("_NET_WM_STATE_MODAL") in (states or [])
+
     def minimized(self, window):
         """Whether the window manager keeps `window` minimized (iconic), off the screen. A window
         the application hid itself (the screenshot's capture hides it) is withdrawn instead, and
