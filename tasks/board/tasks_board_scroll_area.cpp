@@ -2,7 +2,10 @@
 
 #include "tasks/tasks_palette.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -53,9 +56,13 @@ protected:
     }
 };
 
-bool isTextInput(QWidget* widget) {
+// Space is the key of these: a field types it, a button, a list or a choice takes it as its press;
+// the board pans with it only where the keyboard is on nothing that does.
+bool takesSpace(QWidget* widget) {
     return qobject_cast<QLineEdit*>(widget) != nullptr || qobject_cast<QPlainTextEdit*>(widget) != nullptr ||
-           qobject_cast<QTextEdit*>(widget) != nullptr || qobject_cast<QAbstractSpinBox*>(widget) != nullptr;
+           qobject_cast<QTextEdit*>(widget) != nullptr || qobject_cast<QAbstractSpinBox*>(widget) != nullptr ||
+           qobject_cast<QAbstractButton*>(widget) != nullptr || qobject_cast<QComboBox*>(widget) != nullptr ||
+           qobject_cast<QAbstractItemView*>(widget) != nullptr;
 }
 
 }  // namespace
@@ -172,7 +179,7 @@ bool TasksBoardScrollArea::eventFilter(QObject* watched, QEvent* event) {
             }
             const auto modifiers = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
                                                        Qt::MetaModifier);
-            if (modifiers != 0 || lastDragX_ || !overflows() || isTextInput(QApplication::focusWidget()) ||
+            if (modifiers != 0 || lastDragX_ || !overflows() || takesSpace(QApplication::focusWidget()) ||
                 !inside(QCursor::pos())) {
                 return false;
             }

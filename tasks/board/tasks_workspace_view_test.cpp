@@ -40,6 +40,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -467,6 +469,32 @@ TEST_F(TasksWorkspaceViewTest, DraggingWithTheSpaceBarHeldPansTheBoard) {
     QTest::keyClick(search, Qt::Key_Space);
     EXPECT_FALSE(area->spaceHeld());
     EXPECT_EQ(search->text(), QStringLiteral(" "));
+
+    // With the keyboard on the card's "…" and the pointer still over the board, Space presses the
+    // button: its menu opens, the board stays put.
+    QToolButton* actions = nullptr;
+    for (QToolButton* button : card->findChildren<QToolButton*>()) {
+        if (button->text() == QStringLiteral("…")) {
+            actions = button;
+        }
+    }
+    ASSERT_NE(actions, nullptr);
+    actions->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return actions->hasFocus(); }));
+    bool menuOpened = false;
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(200, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                menuOpened = true;
+                menu->close();
+            }
+        });
+    });
+    const int before = bar->value();
+    QTest::keyClick(actions, Qt::Key_Space);
+    EXPECT_TRUE(waitUntil([&] { return menuOpened; })) << "Space on the card's \"…\" opened no menu";
+    EXPECT_FALSE(area->spaceHeld());
+    EXPECT_EQ(bar->value(), before);
 }
 
 TEST_F(TasksWorkspaceViewTest, CompletionToggleShowsASixSecondUndo) {
