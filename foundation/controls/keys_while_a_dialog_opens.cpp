@@ -196,13 +196,14 @@ void KeysWhileADialogOpens::look() {
             stop();
             return;
         }
+        // A dialog the button stands in, which had the keyboard before the press, is not opening.
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible()) {
+        if (modal == nullptr || !modal->isVisible() || dialogHadTheKeyboard(modal)) {
             return;
         }
         waitFor(modal);
     }
-    if (!dialog_->isVisible() || waiting_.elapsed() > kMostDialogWaitForTheKeyboardMs) {
+    if (dialog_ == nullptr || !dialog_->isVisible() || waiting_.elapsed() > kMostDialogWaitForTheKeyboardMs) {
         stop();
         return;
     }
