@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,9 +18,10 @@ namespace {
 
 // How often the keys look for their place, and for how long at most: a window manager gives a
 // new dialog the keyboard within a fraction of a second; a page may take a moment after the click
-// before its dialog shows (Git's Add folder first reads the open repository again).
+// before its dialog shows (Git's Add folder first reads the open repository again, seconds on a
+// loaded machine).
 constexpr int kDialogOpeningLookMs = 10;
-constexpr qint64 kMostDialogWaitAfterThePressMs = 3000;
+constexpr qint64 kMostDialogWaitAfterThePressMs = 10000;
 constexpr qint64 kMostDialogWaitForTheKeyboardMs = 3000;
 
 bool keyPressesAButton(const QKeyEvent* key) {
@@ -65,12 +67,18 @@ bool dialogHasTheKeyboard(const QWidget* dialog) {
            QApplication::focusWidget() == dialog->focusWidget();
 }
 
-// Set on a modal window once it has had the keyboard.
-constexpr const char* kDialogHadTheKeyboard = "brimvaleHadTheKeyboard";
+// Set on a modal window as it gets the keyboard (the number of presses then), taken off as it
+// hides; and whether its hiding is watched.
+constexpr const char* kDialogHadTheKeyboard = "brimvaleHadTheKeyboardAtPress";
+constexpr const char* kDialogHidingWatched = "brimvaleHidingWatched";
+
+QVariant dialogKeyboardMark(const QWidget* dialog) {
+    const QWindow* window = dialog->windowHandle();
+    return window != nullptr ? window->property(kDialogHadTheKeyboard) : QVariant();
+}
 
 bool dialogHadTheKeyboard(const QWidget* dialog) {
-    const QWindow* window = dialog->windowHandle();
-    return window != nullptr && window->property(kDialogHadTheKeyboard).toBool();
+    return dialogKeyboardMark(dialog).isValid();
 }
 
 // A control typed into: a field, a text editor (not one only to read), a spin box.
@@ -87,9 +95,20 @@ KeysWhileADialogOpens::KeysWhileADialogOpens(QObject* parent) : QObject(parent) 
         return;
     }
     KeyboardRules::join(KeyboardRules::Rule::keysWhileADialogOpens, this);
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [](QWindow* window) {
-        if (window != nullptr && window->modality() != Qt::NonModal) {
-            window->setProperty(kDialogHadTheKeyboard, true);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (window == nullptr || window->modality() == Qt::NonModal ||
+            window->property(kDialogHadTheKeyboard).isValid()) {
+            return;
+        }
+        window->setProperty(kDialogHadTheKeyboard, presses_);
+        if (!window->property(kDialogHidingWatched).toBool()) {
+            window->setProperty(kDialogHidingWatched, true);
+            // A dialog shown again (kept for the next time) opens anew.
+            connect(window, &QWindow::visibleChanged, this, [window](bool visible) {
+                if (!visible) {
+                    window->setProperty(kDialogHadTheKeyboard, QVariant());
+                }
+            });
         }
     });
     QCoreApplication::instance()->installNativeEventFilter(this);
@@ -111,20 +130,21 @@ bool KeysWhileADialogOpens::eventFilter(QObject* watched, QEvent* event) {
         auto* button = qobject_cast<QAbstractButton*>(focused);
         if (button != nullptr && keyPressesAButton(key) && typedByTheUser(watched, event)) {
             // What this press opens may take the keys typed after it.
-            pressed_ = button;
+            pressedIn_ = button->window();
+            ++presses_;
             sincePressed_.start();
             unusedAtTheWindow_.clear();
-        } else if (button != nullptr && button == pressed_) {
-            // Followed from here up to the window by its address.
-            atThePressedButton_ = typedByTheUser(watched, event) ? event : nullptr;
+        } else if (button != nullptr && button->window() == pressedIn_) {
+            // Followed from here up to the window by its address. The pressed button, or the one
+            // its page made anew in its place as the press set work off (Git's header).
+            atAButton_ = typedByTheUser(watched, event) ? event : nullptr;
         }
         return false;
     }
-    // A key that went up from the pressed button to its window unused: Qt drops it there. Kept, in
-    // case the press opens a dialog over the window; it goes on as before all the same.
-    if (pressed_ == nullptr || dialog_ != nullptr || watched != static_cast<QObject*>(pressed_->window()) ||
-        QApplication::focusWidget() != pressed_ || sincePressed_.elapsed() > kMostDialogWaitAfterThePressMs ||
-        event != atThePressedButton_) {
+    // A key that went up from the button to its window unused: Qt drops it there. Kept, in case
+    // the press opens a dialog over the window; it goes on as before all the same.
+    if (pressedIn_ == nullptr || dialog_ != nullptr || watched != static_cast<QObject*>(pressedIn_.data()) ||
+        sincePressed_.elapsed() > kMostDialogWaitAfterThePressMs || event != atAButton_) {
         return false;
     }
     if (unusedAtTheWindow_.hold(*event) && !tick_.isActive()) {
@@ -146,6 +166,12 @@ bool KeysWhileADialogOpens::nativeEventFilter(const QByteArray& eventType, void*
     if (type == XCB_KEY_RELEASE) {
         // A release goes with its press.
         return heldCodes_.contains(key->detail);
+    }
+    if (dialog_ == nullptr && pressedIn_ != nullptr && !unusedAtTheWindow_.empty()) {
+        // Keys kept from before the dialog showed come before this one, wherever it goes.
+        if (QWidget* modal = QApplication::activeModalWidget(); opensFromThePress(modal)) {
+            waitFor(modal);
+        }
     }
     if (dialog_ != nullptr && !held_.empty()) {
         // Keys wait for the dialog already: this one comes after them, wherever it was going,
@@ -173,6 +199,16 @@ bool KeysWhileADialogOpens::nativeEventFilter(const QByteArray& eventType, void*
     return true;
 }
 
+bool KeysWhileADialogOpens::opensFromThePress(QWidget* modal) const {
+    if (modal == nullptr || !modal->isVisible() || pressedIn_ == nullptr ||
+        !windowBlockedBy(pressedIn_->windowHandle(), modal->windowHandle())) {
+        return false;
+    }
+    // Not one that had the keyboard before the press (the one the button stands in).
+    const QVariant mark = dialogKeyboardMark(modal);
+    return !mark.isValid() || mark.toInt() >= presses_;
+}
+
 void KeysWhileADialogOpens::waitFor(QWidget* dialog) {
     if (dialog_ == dialog) {
         return;
@@ -180,11 +216,11 @@ void KeysWhileADialogOpens::waitFor(QWidget* dialog) {
     dialog_ = dialog;
     waiting_.start();
     // Those that reached the pressed button's window come first, when the dialog is over it.
-    held_ = pressed_ != nullptr && windowBlockedBy(pressed_->window()->windowHandle(), dialog->windowHandle())
+    held_ = pressedIn_ != nullptr && windowBlockedBy(pressedIn_->windowHandle(), dialog->windowHandle())
                 ? std::move(unusedAtTheWindow_)
                 : HeldKeys();
     unusedAtTheWindow_.clear();
-    pressed_ = nullptr;
+    pressedIn_ = nullptr;
     // The keyboard map as it is now: the user may have changed the layout since the last dialog.
     reader_ = X11KeyEvent::reader(qtX11Connection());
     tick_.start();
@@ -192,13 +228,18 @@ void KeysWhileADialogOpens::waitFor(QWidget* dialog) {
 
 void KeysWhileADialogOpens::look() {
     if (dialog_ == nullptr) {
-        if (pressed_ == nullptr || sincePressed_.elapsed() > kMostDialogWaitAfterThePressMs) {
+        if (pressedIn_ == nullptr || sincePressed_.elapsed() > kMostDialogWaitAfterThePressMs) {
             stop();
             return;
         }
-        // A dialog the button stands in, which had the keyboard before the press, is not opening.
+        // The press's dialog: one shown while the keyboard stayed on the button or the one made
+        // in its place (not one the button stands in, which had the keyboard before the press).
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible() || dialogHadTheKeyboard(modal)) {
+        if (!opensFromThePress(modal)) {
+            return;
+        }
+        if (qobject_cast<QAbstractButton*>(pressedIn_->focusWidget()) == nullptr) {
+            stop();
             return;
         }
         waitFor(modal);
@@ -221,7 +262,7 @@ void KeysWhileADialogOpens::look() {
 
 void KeysWhileADialogOpens::stop() {
     tick_.stop();
-    pressed_ = nullptr;
+    pressedIn_ = nullptr;
     dialog_ = nullptr;
     unusedAtTheWindow_.clear();
     held_.clear();

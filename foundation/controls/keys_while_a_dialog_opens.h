@@ -12,7 +12,6 @@
 #include <memory>
 #include <set>
 
-class QAbstractButton;
 class QWidget;
 
 namespace brimvale {
@@ -43,17 +42,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether `modal` is a dialog the last press opened over its window.
+    bool opensFromThePress(QWidget* modal) const;
     // `dialog` shown over the window the keys went to: what they wait for now.
     void waitFor(QWidget* dialog);
     void look();
     void stop();
 
-    // The button a key pressed, and since when; what reached its window unused meanwhile.
-    QPointer<QAbstractButton> pressed_;
+    // The window of the button a key pressed, and since when; what reached it unused from a
+    // button meanwhile.
+    QPointer<QWidget> pressedIn_;
     QElapsedTimer sincePressed_;
+    int presses_ = 0;
     HeldKeys unusedAtTheWindow_;
-    // The key last given to the pressed button, told by its address only.
-    const QEvent* atThePressedButton_ = nullptr;
+    // The key last given to a button of that window, told by its address only.
+    const QEvent* atAButton_ = nullptr;
     // The dialog on its way to the keyboard, since when, and the keys that wait for it.
     QPointer<QWidget> dialog_;
     QElapsedTimer waiting_;
