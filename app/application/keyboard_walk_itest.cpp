@@ -3220,6 +3220,8 @@ TEST_F(KeyboardHandBack, AWordTypedAtOnceAfterReturnOnAButtonThatOpensADialogRea
                 EXPECT_TRUE(waitUntil([&] { return field->text() == typedLater; }))
                     << where << ", a key every " << delay << " ms: the field reads \"" << field->text().toStdString()
                     << "\", not \"" << typedLater.toStdString() << "\"";
+                // Kept for a look (BRIMVALE_TEST_SCREENSHOTS), the field painted as it reads now.
+                dialog->repaint();
                 testing::keepScreenshot(dialog->screen()->grabWindow(dialog->winId()).toImage(),
                                         QStringLiteral("typed-as-a-dialog-opens-%1-%2")
                                             .arg(QString::fromStdString(where), QString::fromLatin1(delay))
