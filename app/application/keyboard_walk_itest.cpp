@@ -3129,6 +3129,110 @@ TEST_F(KeyboardHandBack, AFolderAddedByItsDialogPutsTheKeyboardOnTheRepositorysF
     app_->language().setLanguage(AppLanguage::english);
 }
 
+// A word typed at once after Return on a button that opens a dialog, through the X server with no
+// pause: every key reaches the dialog's focused field, as the same word typed once the dialog
+// shows does. Until the window manager gives the dialog the keyboard, the window system still
+// sends the keys to the main window, which the dialog blocks, and Qt drops them there before any
+// of the application's rules sees them; before the dialog shows they go to the pressed button.
+// Git's Add folder with a repository open (its Directory field; the page first asks the
+// repository to let go) and Text Compare's Open Original File… (its File name field), with a key
+// every 12 ms (all of them while Return's click holds the button down), 40 ms and 150 ms, in both
+// languages.
+TEST_F(KeyboardHandBack, AWordTypedAtOnceAfterReturnOnAButtonThatOpensADialogReachesItsField) {
+    struct Opener {
+        const char* section;
+        const char* button;
+    };
+    const Opener openers[] = {{"git", "gitAddFolder"}, {"utility.textDiff", "textDiffOpenOriginal"}};
+    const auto openDialog = [&](const Opener& opener, const QStringList& typedAtOnce) -> QFileDialog* {
+        showWithKeyboardOnEntry(QString::fromLatin1(opener.section));
+        if (!tabTo(QString::fromLatin1(opener.button))) {
+            ADD_FAILURE() << opener.button << ": Tab does not reach it";
+            return nullptr;
+        }
+        // xdotool's options come before its keys. Run beside the application's loop, which takes
+        // each key as it comes, as it does from a person's keyboard.
+        QStringList keys = typedAtOnce;
+        const qsizetype options = keys.startsWith(QStringLiteral("--delay")) ? 2 : 0;
+        keys.insert(options, QStringLiteral("Return"));
+        QProcess typing;
+        typing.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
+        EXPECT_TRUE(waitUntil([&] { return typing.state() == QProcess::NotRunning; }, kPatience));
+        EXPECT_EQ(typing.exitCode(), 0);
+        QFileDialog* dialog = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                return dialog != nullptr && dialog->isVisible() && dialog->isActiveWindow() &&
+                       qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr &&
+                       dialog->isAncestorOf(QApplication::focusWidget());
+            },
+            kPatience))
+            << opener.button << ": no file dialog with the keyboard in a field";
+        return dialog;
+    };
+    const auto fieldOf = [](QFileDialog* dialog) {
+        return dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+    };
+    const auto closeDialog = [](QFileDialog* dialog) {
+        const QPointer<QFileDialog> open(dialog);
+        pressKeys(QStringLiteral("Escape"));
+        EXPECT_TRUE(waitUntil([&] { return open == nullptr || !open->isVisible(); }, kPatience));
+    };
+    const QStringList word = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                              QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")};
+    // A repository open, as most Add folders are made over one.
+    const QString open = home_->path() + QStringLiteral("/Projects/typed-over");
+    QDir().mkpath(open);
+    ASSERT_TRUE(git(open, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("main")}));
+    QWidget* gitPage = showWithKeyboardOnEntry(QStringLiteral("git"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* add = gitPage->findChild<QAbstractButton*>(QStringLiteral("gitAddFolder"));
+            return add != nullptr && add->isEnabled();
+        },
+        kPatience));
+    ASSERT_EQ(testing::openFolderOnGitPage(gitPage, open, kPatience).toStdString(), "");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* picker = window_->currentPage()->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+            return picker != nullptr && picker->text() == u"typed-over";
+        },
+        kPatience))
+        << "the repository did not open";
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const Opener& opener : openers) {
+            const std::string where = std::string(opener.button) + " in " + AppLanguage(language).rawValue().toStdString();
+            // The word typed once the dialog has the keyboard: what the field then reads.
+            QFileDialog* dialog = openDialog(opener, {});
+            QLineEdit* field = fieldOf(dialog);
+            ASSERT_NE(field, nullptr) << where;
+            ASSERT_TRUE(pressKeys(word.join(u' ')));
+            ASSERT_TRUE(waitUntil([&] { return field->text().endsWith(QStringLiteral("abcdef")); }))
+                << where << ": typed into the shown dialog, the field reads " << field->text().toStdString();
+            const QString typedLater = field->text();
+            closeDialog(dialog);
+            for (const char* delay : {"12", "40", "150"}) {
+                dialog = openDialog(opener, QStringList{QStringLiteral("--delay"), QString::fromLatin1(delay)} + word);
+                field = fieldOf(dialog);
+                ASSERT_NE(field, nullptr) << where;
+                EXPECT_TRUE(waitUntil([&] { return field->text() == typedLater; }))
+                    << where << ", a key every " << delay << " ms: the field reads \"" << field->text().toStdString()
+                    << "\", not \"" << typedLater.toStdString() << "\"";
+                // Kept for a look (BRIMVALE_TEST_SCREENSHOTS), the field painted as it reads now.
+                dialog->repaint();
+                testing::keepScreenshot(dialog->screen()->grabWindow(dialog->winId()).toImage(),
+                                        QStringLiteral("typed-as-a-dialog-opens-%1-%2")
+                                            .arg(QString::fromStdString(where), QString::fromLatin1(delay))
+                                            .replace(u' ', u'-'));
+                closeDialog(dialog);
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
 // A click on a section's entry leaves the keyboard nowhere, for the first Tab to enter the page on
 // its first control. Alt+Tab to another window of the desktop and back, through the window
 // manager, keeps it so: the first Tab after it still lands on the page's first control (given the

@@ -43,6 +43,7 @@
 #include "foundation/controls/file_dialog_language.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/keys_while_a_dialog_opens.h"
 #include "foundation/controls/return_presses_buttons.h"
 #include "foundation/controls/scroll_area_tab_stops.h"
 #include "foundation/controls/work_area_fit.h"
@@ -96,6 +97,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new ScrollAreaTabStops(this);       // a scrolling area with controls is no stop of its own
         new WindowFocusHandBack(this);      // a closed dialog gives the keyboard back
         new FocusRing(this);
+        new KeysWhileADialogOpens(this);   // keys typed as a dialog opens reach its field
         new ReturnPressesButtons(this);  // Return presses a page's focused button
         new EditorFocusEscape(this);     // Ctrl+Tab leaves a text editor, whose Tab is a character
         // A paste of a clipboard nobody owns ends the process in Qt's editors: it does nothing.

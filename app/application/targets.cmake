@@ -186,11 +186,12 @@ if(TARGET brimvale_standin)
     # The terminal's history fills only from zsh: its case runs with zsh as the login shell.
     set(toolQuestions_shell ${PROJECT_SOURCE_DIR}/testing/desktop/with-login-shell /usr/bin/zsh)
     # - with a screen reader listening, whose accessibility bridge holds every key and posts it
-    #   again: the menu's Escape and a word at once, and the questions.
+    #   again: the menu's Escape and a word at once, the questions, and a word typed at once as a
+    #   dialog opens.
     set(withAScreenReader_filter
-        KeyboardWalkKeys.AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField:KeyboardWalkKeys.AWordTypedAfterF10NeverQuitsAndWhatNamesNothingGoesIntoTheField:KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing)
+        KeyboardWalkKeys.AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField:KeyboardWalkKeys.AWordTypedAfterF10NeverQuitsAndWhatNamesNothingGoesIntoTheField:KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing:KeyboardHandBack.AWordTypedAtOnceAfterReturnOnAButtonThatOpensADialogReachesItsField)
     set(withAScreenReader_keyring kw-reader)
-    set(withAScreenReader_cost 60)
+    set(withAScreenReader_cost 80)
     set(withAScreenReader_reader BRIMVALE_WALK_WITH_A_SCREEN_READER=1)
     # - the API debugger's tables that edit each cell they make current, Tabbed through.
     set(debuggerTables_filter KeyboardWalk.TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow)

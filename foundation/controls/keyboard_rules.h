@@ -35,6 +35,10 @@ public:
         keysToAClosedWindow,      // the keeper's KeysToAClosedWindow
         keeper,                   // WindowFocusHandBack: its hand-backs and held keys
         focusRing,                // FocusRing
+        // KeysWhileADialogOpens, before ReturnPressesButtons: it sees the key that presses a
+        // button at the button, and takes no event (what it takes, it takes from the window
+        // system before any rule).
+        keysWhileADialogOpens,
         returnPressesButtons,     // ReturnPressesButtons
         editorFocusEscape,        // EditorFocusEscape
         pasteOfAnEmptyClipboard,  // PasteOfAnEmptyClipboard
