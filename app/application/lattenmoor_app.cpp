@@ -44,6 +44,7 @@
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
 #include "foundation/controls/keys_while_a_dialog_opens.h"
+#include "foundation/controls/modal_keeps_the_keyboard.h"
 #include "foundation/controls/return_presses_buttons.h"
 #include "foundation/controls/scroll_area_tab_stops.h"
 #include "foundation/controls/work_area_fit.h"
@@ -92,6 +93,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
     : QObject(parent), pdfEditors_(services.pdfEditors), options_(options) {
     if (QCoreApplication::instance() != nullptr) {
         // The window's keyboard rules: each takes its place in KeyboardRules' order as it is made.
+        new ModalKeepsTheKeyboard(this);    // a window a dialog blocks hands the keyboard to it
         new CurrentTabWithKeyboard(this);   // a tab bar's current tab focused only while it has it
         new CurrentItemWithKeyboard(this);  // a list's current item only while it has the keyboard
         new ScrollAreaTabStops(this);       // a scrolling area with controls is no stop of its own

@@ -24,6 +24,9 @@ public:
     // The order the rules run in, first to last. Where two of them would act on one event, the
     // earlier one decides.
     enum class Rule {
+        // ModalKeepsTheKeyboard: takes no event; first, so that a window a dialog blocks hands
+        // its activation on before any rule acts on it.
+        modalKeepsTheKeyboard,
         keysOnTheWayIn,           // KeysHeldOnTheWayIn, while it gives keys held on the way into a page
         pageOwn,                  // a shown page's own filter: Git's clicks that refresh
         currentTabWithKeyboard,   // CurrentTabWithKeyboard
