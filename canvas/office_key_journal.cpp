@@ -185,11 +185,15 @@ void OfficeKeyJournal::landed(const QString& id, std::optional<std::uint64_t> he
     }
     closeFile();
     id_ = id;
-    // What the draft holds goes from the journal; with no count, nothing before now is replayed.
+    const QString path = QDir(folder_).filePath(fileName(id));
+    // A draft that does not say what it holds: nothing can be typed again after it.
+    if (!held) {
+        since_.clear();
+        ::unlink(QFile::encodeName(path).constData());
+        return;
+    }
+    // What the draft holds goes from the journal.
     std::erase_if(since_, [&](const Entry& entry) {
-        if (!held) {
-            return true;
-        }
         return entry.key.kind == Key::Kind::stop ? entry.number < *held : entry.number <= *held;
     });
     std::string text =
@@ -198,7 +202,6 @@ void OfficeKeyJournal::landed(const QString& id, std::optional<std::uint64_t> he
     for (const Entry& entry : since_) {
         text += lineOf(entry.number, entry.key).dump() + '\n';
     }
-    const QString path = QDir(folder_).filePath(fileName(id));
     try {
         writePreservingMetadata(QByteArray::fromStdString(text), path, [](const QString&) { return true; });
     } catch (const std::exception&) {

@@ -63,9 +63,12 @@ TEST_F(OfficeKeyJournalTest, KeepsTheKeysBeyondTheDraftThatLandedLast) {
     EXPECT_EQ(journal.replay(QStringLiteral("d1"), 2), json::array());
     EXPECT_EQ(journal.replay(QStringLiteral("d1"), std::nullopt), json::array());
     EXPECT_EQ(journal.replay(QStringLiteral("d2"), 5), json::array());
-    // A draft that does not say what it holds: nothing before now is replayed after it.
+    // A draft that does not say what it holds: nothing is replayed after it, nor kept for it.
     journal.landed(QStringLiteral("d1"), std::nullopt);
-    EXPECT_EQ(journal.replay(QStringLiteral("d1"), std::nullopt), json::array());
+    journal.key(text("f"));
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("d1"))));
+    journal.landed(QStringLiteral("d1"), 7);
+    EXPECT_EQ(journal.replay(QStringLiteral("d1"), 7), texts({"f"}));
 }
 
 // A click (or any key that cannot be typed again) ends what is replayed after a draft that could
