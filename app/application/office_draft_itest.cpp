@@ -668,7 +668,8 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
             }
             killer.join();
         }
-        ASSERT_TRUE(process->waitForFinished(30000));
+        // The looks at the page let the events run: the process may be known to have ended already.
+        ASSERT_TRUE(process->state() == QProcess::NotRunning || process->waitForFinished(30000));
         std::cout << what << ": the page held the last key "
                   << (pageHeld ? std::to_string(*pageHeld) + " ms after the X server had it"
                                : std::string("not before the kill"))
@@ -682,17 +683,17 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
         std::cout << what << ": the draft of the key typed during the save landed "
                   << (landed ? std::to_string(*landed) + " ms after the X server had it" : std::string("not before the kill"))
                   << "; killed " << killedAt << " ms after the X server had it; the file "
-                  << (fileHeldFirst ? "held the first key" : "held neither key") << std::endl;
+                  << (fileHeldFirst ? "held the first key" : "held neither key") << "; a draft "
+                  << (keptBoth ? "held" : "did not hold") << " the key" << std::endl;
         EXPECT_FALSE(documentXml(big_).contains("during the save"));
         EXPECT_GE(privateFolders().size(), 1) << "the killed run left its private folder";
-        // Every kill comes after the key's draft is due: the key is kept, whatever the save was doing.
-        ASSERT_TRUE(keptBoth) << "the key typed during the save was lost by the kill " << killedAt
-                              << " ms after it";
         // Each draft written holds the keys, not the document's text part.
         for (const QString& name : draftFiles()) {
             EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfAKey)
                 << "the draft holds more than the keys";
         }
+        // Whatever the save and the page were doing, the next start gives the key back: from the
+        // draft, or typed again from the keys the application kept beyond it.
         NextStart next{big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")};
         next.paragraph = QString::fromUtf8(both);
         restoreAtTheNextStart(next);

@@ -647,10 +647,15 @@
     const typedBefore = lastInput;
     const from = state.current;
     const job = (async () => {
+      const overFile = overItsFile();
+      const undrafted = lastInput > inputDrafted;
       inputKept = lastInput;
       inputDrafted = lastInput;
       BV.say("saving");
-      const overFile = overItsFile();
+      // Making the package takes seconds on a large document, and its own draft comes after it:
+      // the edits over the file, drafted in moments, are on disk first, so a kill meanwhile loses
+      // none of what the save holds (keys typed since are kept beyond this draft).
+      if (overFile && undrafted) { await keepDraft(editsNow).catch(() => {}); }
       // The editor is held only while the edits go into the package; a draft of a key typed while
       // the package is made goes on meanwhile.
       let typedAtBegin = null;
