@@ -6,9 +6,10 @@
 // the save's work ("ratio_to_plain", the slower of the two over the plain one: about 1). Then the
 // draft of a one-paragraph letter beside that of the same letter with 26 MB of pictures
 // ("ratio_large_to_small": about 1, a draft holds what the user changed), the large one holding
-// 3,000 paragraphs (a text part of about 900 kB, as users' documents have) with its pictures, and
-// `cp` of the large package with its sync in the same run, the least a draft of the whole package
-// would take. Keys are typed through the X server (xdotool), as a person types them: run it on a
+// 3,000 paragraphs (a text part of about 900 kB, as users' documents have) with its pictures, how
+// soon a key after a document's first draft is on disk in the host's journal of keys beyond it
+// ("kept_small_ms", "kept_large_ms"), and `cp` of the large package with its sync in the same
+// run, the least a draft of the whole package would take. Keys are typed through the X server (xdotool), as a person types them: run it on a
 // desktop with a window manager (testing/desktop/with-desktop), so its window takes the keyboard.
 #include "canvas/canvas_web_tool_host.h"
 #include "core/run_sync.h"
@@ -124,6 +125,24 @@ bool draftHolds(const QString& folder, const QByteArray& text, std::map<QString,
     return false;
 }
 
+// The text of the keys the host journaled in `folder` beyond its drafts, in their order.
+QByteArray journaledText(const QString& folder) {
+    QByteArray text;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.draft-keys")}, QDir::Files)) {
+        QFile opened(file.filePath());
+        if (!opened.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        for (const QByteArray& line : opened.readAll().split('\n')) {
+            const json key = json::parse(line.toStdString(), nullptr, false);
+            if (key.is_object() && key.contains("text") && key["text"].is_string()) {
+                text += QByteArray::fromStdString(key["text"].get<std::string>());
+            }
+        }
+    }
+    return text;
+}
+
 class WordPage {
 public:
     explicit WordPage(int mib = kLargeMiB, int paragraphs = 0)
@@ -158,14 +177,27 @@ public:
         // The page goes on answering while the keys come.
         waitFor([&] { return xdotool.state() == QProcess::NotRunning; }, 30000);
     }
-    // Milliseconds from typing `text` to a draft on disk holding it.
-    std::optional<qint64> draftOf(const QString& text) {
+    // Milliseconds from typing `text` to a draft on disk holding it; in `kept`, to the host's
+    // journal of keys beyond the last draft holding them (or the draft, when it came first).
+    std::optional<qint64> draftOf(const QString& text, qint64* kept = nullptr) {
         type(text);
         QElapsedTimer since;
         since.start();
         std::map<QString, QDateTime> seen;
-        if (!waitFor([&] { return draftHolds(drafts(), text.toUtf8(), seen); }, 30000)) {
+        std::optional<qint64> journaled;
+        const bool landed = waitFor(
+            [&] {
+                if (!journaled && journaledText(drafts()).contains(text.toUtf8())) {
+                    journaled = since.elapsed();
+                }
+                return draftHolds(drafts(), text.toUtf8(), seen);
+            },
+            30000);
+        if (!landed) {
             return std::nullopt;
+        }
+        if (kept != nullptr) {
+            *kept = journaled.value_or(since.elapsed());
         }
         return since.elapsed();
     }
@@ -240,15 +272,24 @@ void draftOfAKeyTypedDuringASave(benchmark::State& state) {
 BENCHMARK(draftOfAKeyTypedDuringASave)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // The mean time from a key to its draft on disk over `rounds` keys, with no save running; none
-// when a draft never landed.
-std::optional<double> plainDrafts(WordPage& page, const QString& tag, int rounds) {
+// when a draft never landed. In `kept`, the mean time to the key on disk in draft or journal,
+// after the first draft (before it, no draft is there to type the journal's keys after).
+std::optional<double> plainDrafts(WordPage& page, const QString& tag, int rounds, double* kept = nullptr) {
     double total = 0;
+    double keptTotal = 0;
     for (int round = 0; round < rounds; ++round) {
-        const std::optional<qint64> landed = page.draftOf(QStringLiteral(" %1%2").arg(tag).arg(round));
+        qint64 journaled = 0;
+        const std::optional<qint64> landed = page.draftOf(QStringLiteral(" %1%2").arg(tag).arg(round), &journaled);
         if (!landed) {
             return std::nullopt;
         }
         total += static_cast<double>(*landed);
+        if (round > 0) {
+            keptTotal += static_cast<double>(journaled);
+        }
+    }
+    if (kept != nullptr && rounds > 1) {
+        *kept = keptTotal / (rounds - 1);
     }
     return total / rounds;
 }
@@ -257,16 +298,20 @@ void draftOfASmallAndALargeDocument(benchmark::State& state) {
     constexpr int kRounds = 4;
     double small = 0;
     double large = 0;
+    double smallKept = 0;
+    double largeKept = 0;
     double copy = 0;
     int runs = 0;
     for (auto _ : state) {
         std::optional<double> smallMs;
+        double smallKeptMs = 0;
+        double largeKeptMs = 0;
         {
             WordPage page(0);
-            smallMs = plainDrafts(page, QStringLiteral("small"), kRounds);
+            smallMs = plainDrafts(page, QStringLiteral("small"), kRounds, &smallKeptMs);
         }
         WordPage page(kLargeMiB, kLargeParagraphs);
-        const std::optional<double> largeMs = plainDrafts(page, QStringLiteral("large"), kRounds);
+        const std::optional<double> largeMs = plainDrafts(page, QStringLiteral("large"), kRounds, &largeKeptMs);
         // The same package copied and synced, as a draft holding all of it would at least write it.
         QElapsedTimer copying;
         copying.start();
@@ -280,6 +325,8 @@ void draftOfASmallAndALargeDocument(benchmark::State& state) {
         }
         small += *smallMs;
         large += *largeMs;
+        smallKept += smallKeptMs;
+        largeKept += largeKeptMs;
         copy += static_cast<double>(copied);
         ++runs;
     }
@@ -287,6 +334,9 @@ void draftOfASmallAndALargeDocument(benchmark::State& state) {
         state.counters["small_ms"] = small / runs;
         state.counters["large_ms"] = large / runs;
         state.counters["ratio_large_to_small"] = large / small;
+        // The key on disk, in the host's journal or its draft, whichever came first.
+        state.counters["kept_small_ms"] = smallKept / runs;
+        state.counters["kept_large_ms"] = largeKept / runs;
         state.counters["cp_sync_large_ms"] = copy / runs;
         state.counters["ratio_large_to_cp_sync"] = large / copy;
     }

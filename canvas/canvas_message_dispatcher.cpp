@@ -91,6 +91,7 @@ void CanvasMessageDispatcher::beginPage(const QUrl& page) {
     upload_.reset();
     draftBases_.clear();
     draftBaseFiles_.clear();
+    keyJournal_.end();
     activePage_ = page;
     removeSaveLeftovers();
 }
@@ -214,15 +215,31 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
     if (type == QLatin1String("store.read")) {
         const QString id = requiredString(body, "id");
         auto read = store.read(id, optionalString(body, "version"));
-        // An office draft of edits over its base file is read with its parts whole.
-        if (read && libraryExtension()) {
+        if (!read) {
+            return nullptr;
+        }
+        json typedAfter;
+        if (libraryExtension()) {
             QString& document = (*read)[QStringLiteral("document")];
             const json kept = json::parse(document.toStdString(), nullptr, false);
+            // An office draft of edits over its base file is read with its parts whole.
             if (kept.is_object() && kept.contains("edits")) {
                 document = QString::fromStdString(wholeDraft(store.directory(), kept).dump());
             }
+            // The keys the page had been handed beyond the draft when its last run ended.
+            if (kind_ == CanvasToolKind::word) {
+                const auto held = kept.is_object() ? kept.find("keys") : kept.end();
+                const bool counted = kept.is_object() && held != kept.end() && held->is_number_unsigned();
+                keyJournal_.setFolder(store.directory());
+                typedAfter = keyJournal_.replay(
+                    id, counted ? std::optional<std::uint64_t>(held->get<std::uint64_t>()) : std::nullopt);
+            }
         }
-        return read ? entryObject(*read) : json(nullptr);
+        json answer = entryObject(*read);
+        if (!typedAfter.is_null()) {
+            answer["typedAfter"] = std::move(typedAfter);
+        }
+        return answer;
     }
     if (type == QLatin1String("store.write")) {
         const QString id = requiredString(body, "id");
@@ -237,6 +254,7 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
             // A draft written whole names no base file.
             draftBaseFiles_.erase(id);
             removeDraftBases(store.directory(), id);
+            draftLanded(body);
             return written;
         } catch (...) {
             // An office tool's drafts: the page says what the failure means for the edits.
@@ -253,8 +271,21 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
     if (libraryExtension()) {
         draftBaseFiles_.erase(id);
         removeDraftBases(store.directory(), id);
+        keyJournal_.forget(id);
     }
     return true;
+}
+
+void CanvasMessageDispatcher::draftLanded(const json& body) {
+    if (kind_ != CanvasToolKind::word) {
+        return;
+    }
+    const auto held = body.find("keys");
+    keyJournal_.setFolder(documentStore().directory());
+    keyJournal_.landed(QString::fromStdString(body.value("id", std::string())),
+                       held != body.end() && held->is_number_unsigned()
+                           ? std::optional<std::uint64_t>(held->get<std::uint64_t>())
+                           : std::nullopt);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "canvas/canvas_panels.h"
 #include "canvas/canvas_tool_kind.h"
 #include "canvas/office_draft_base.h"
+#include "canvas/office_key_journal.h"
 #include "canvas/office_outside_files.h"
 
 #include <QByteArray>
@@ -73,6 +74,9 @@ public:
     QString documentsFolder() const;
     // The office files this tool's page was handed from outside its library, kept beside its drafts.
     OfficeOutsideFiles& outsideFiles();
+    // The keys handed to a Word page beyond its last draft (office_key_journal.h); other pages
+    // keep none.
+    OfficeKeyJournal& keyJournal() { return keyJournal_; }
     // Library saves under way on their worker threads.
     int librarySavesRunning() const { return librarySavesRunning_; }
 
@@ -109,6 +113,8 @@ private:
     // "office.outside.read" and "office.outside.verify".
     nlohmann::json outsideFile(const QString& type, const nlohmann::json& body);
     nlohmann::json store(const QString& type, const nlohmann::json& body);
+    // A draft of `body` landed: the key journal goes on after the keys it says it holds.
+    void draftLanded(const nlohmann::json& body);
     // A file from outside read for the page as it stands; an office file must be a package.
     nlohmann::json readExternalFile(const QString& path);
     // The same, the spreadsheet's other formats made a workbook first.
@@ -149,6 +155,7 @@ private:
     };
     std::map<QString, DraftBaseFile> draftBaseFiles_;
     std::deque<QString> pendingExternalFiles_;
+    OfficeKeyJournal keyJournal_;
     QUrl activePage_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -55,7 +55,7 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
         QStringLiteral("office.rename"),       QStringLiteral("office.delete"),
         QStringLiteral("office.outside.read"), QStringLiteral("office.outside.verify"),
         QStringLiteral("office.upload"),       QStringLiteral("office.draft"),
-        QStringLiteral("office.import")};
+        QStringLiteral("office.import"),       QStringLiteral("office.keys")};
     if (!kTypes.contains(type)) {
         refuseOfficeRequest();
     }
@@ -97,6 +97,14 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
     }
     if (type == QLatin1String("office.draft")) {
         co_return draftOverFile(body);
+    }
+    if (type == QLatin1String("office.keys")) {
+        // The page counts the keys it is handed from now, as the journal does.
+        if (kind_ == CanvasToolKind::word) {
+            keyJournal_.setFolder(documentStore().directory());
+            keyJournal_.begin();
+        }
+        co_return true;
     }
     const QString name = requiredText(body, "name");
     if (type == QLatin1String("office.import")) {

@@ -17,6 +17,8 @@
 #include "platform/web/web_view.h"
 
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QUuid>
@@ -131,11 +133,25 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
     registerScheme();
     profile_ = makeLocalPageProfile(kScheme, std::move(resourceDirectory), this,
                                     {QStringLiteral("data"), QStringLiteral("blob")});
-    view_ = new WebView;
+    auto* web = new WebView;
+    view_ = web;
     view_->setObjectName(canvasToolRawValue(kind) + QStringLiteral("WebView"));
     // Keys go into the document as the keyboard comes back to it, never to the toolbar.
     view_->setProperty(FocusHandBack::kShowsADocument, true);
     view_->setAccessibleName(Localizer::tr(titleKey(kind)));
+    // A Word page's keys are journaled as the page is handed them, so a kill while the page is
+    // still behind the keyboard loses none that its last draft did not hold.
+    if (kind == CanvasToolKind::word) {
+        web->watchInput([this](const QEvent& event) {
+            if (event.type() == QEvent::KeyPress) {
+                const auto& key = static_cast<const QKeyEvent&>(event);
+                dispatcher_.keyJournal().key(OfficeKeyJournal::fromKeyPress(key.key(), key.modifiers(), key.text()));
+            } else if (event.type() != QEvent::InputMethod ||
+                       !static_cast<const QInputMethodEvent&>(event).commitString().isEmpty()) {
+                dispatcher_.keyJournal().stop();
+            }
+        });
+    }
     // A file the tool opens, dropped on its page, opens as one the window hands over.
     if (const std::optional<QString> extension = canvasLibraryExtension(kind)) {
         QStringList opens{*extension};
@@ -307,6 +323,8 @@ void CanvasWebToolHost::takePendingExternalFiles() {
     if (!loaded_) {
         return;
     }
+    // Another document is about to be shown: keys after now go there.
+    dispatcher_.keyJournal().stop();
     if (auto* web = qobject_cast<WebView*>(view_.data())) {
         web->runHoldingKeys(QStringLiteral("window.BV?.consumeExternalFiles?.(), true"));
     } else {

@@ -110,6 +110,7 @@ json CanvasMessageDispatcher::draftOverFile(const json& body) {
                 draftBaseFiles_.erase(id);
             }
         }
+        draftLanded(body);
         return written;
     } catch (...) {
         // The page says what the failure means for the edits, as for any other draft.

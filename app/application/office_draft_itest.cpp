@@ -37,10 +37,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -577,10 +579,12 @@ TEST_F(OfficeDraftAfterAKill, AnEditToALargeLibraryDocumentSurvivesAKillAtEachMo
 // as soon as a word typed with no save running does (a moment after typing pauses), neither
 // behind the making of the save's package nor behind the package on its way to the application,
 // nor behind the document's size: its draft names only the bytes the word changed. Killed at set
-// moments after the page holds its last key (0.6, 1 and 2 s) while the save still runs at its own pace (it takes
-// seconds), or the moment the save's file has landed (the save held until then by another
-// writer's lock on the file, as a slow disk holds it), the next start restores both words. How
-// soon the draft lands is printed, not waited for (the bench holds the target).
+// moments after the X server had its last key (0.6, 1 and 2 s) while the save still runs at its
+// own pace (it takes seconds), or the moment the save's file has landed (the save held until then
+// by another writer's lock on the file, as a slow disk holds it), the next start restores both
+// words: what the page had not drafted yet (on a loaded machine it gets keys seconds late), the
+// application kept as it handed the keys on, and the restore types it again. How soon the page
+// held the key and its draft landed is printed, not waited for (the bench holds the target).
 TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
     using namespace std::chrono_literals;
     const QByteArray first = "Dear reader, typed before the kill";
@@ -627,32 +631,49 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
         QElapsedTimer sinceTyped;
         ASSERT_TRUE(desktop_.type(QStringLiteral(" and during the save")));
         sinceTyped.start();
-        // The kill's moment counts from when the page holds the last key: how late a loaded
-        // machine's window system and web engine hand keys on is not the application's to keep,
-        // and counting from the X server made the round decide by the load of the moment.
-        ASSERT_TRUE(waitUntil(
-            [&] { return page_->evaluate(QString::fromUtf8(kFirstParagraph)) == json(both.toStdString()); },
-            kPatience))
-            << page_->evaluate(QString::fromUtf8(kFirstParagraph)).value_or(json()).dump();
-        std::cout << what << ": the page held the last key " << sinceTyped.elapsed()
-                  << " ms after the X server had it" << std::endl;
-        QElapsedTimer sinceLater;
-        sinceLater.start();
+        // The kill's moment counts from the X server's last key, as a person's crash comes: a
+        // thread of its own kills then, whatever the page or the test is doing.
         std::optional<qint64> landed;
+        std::optional<qint64> pageHeld;
+        const auto pageHolds = [&] {
+            if (!pageHeld && page_->evaluate(QString::fromUtf8(kFirstParagraph)) == json(both.toStdString())) {
+                pageHeld = sinceTyped.elapsed();
+            }
+            return pageHeld.has_value();
+        };
+        qint64 killedAt = 0;
         if (save == Save::heldThenLanded) {
-            landed = draftLanded(sinceLater, both, kPatience);
+            ASSERT_TRUE(waitUntil(pageHolds, kPatience))
+                << page_->evaluate(QString::fromUtf8(kFirstParagraph)).value_or(json()).dump();
+            landed = draftLanded(sinceTyped, both, kPatience);
             held.reset();
             ASSERT_TRUE(waitUntil([&] { return inodeOf(big_) != before; }, kPatience));
+            process->kill();
+            killedAt = sinceTyped.elapsed();
         } else {
-            // Watched until the moment of the kill, which comes then whether or not it landed.
-            landed = draftLanded(sinceLater, both, killAfter);
-            if (sinceLater.elapsed() < killAfter.count()) {
-                std::this_thread::sleep_for(killAfter - std::chrono::milliseconds(sinceLater.elapsed()));
+            std::atomic<bool> killed{false};
+            std::thread killer([&, pid = process->processId()] {
+                std::this_thread::sleep_for(killAfter - std::chrono::milliseconds(sinceTyped.elapsed()));
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+                killedAt = sinceTyped.elapsed();
+                killed = true;
+            });
+            // Watched until the kill, which comes at its moment whether or not they came.
+            while (!killed) {
+                pageHolds();
+                if (!landed) {
+                    landed = draftLanded(sinceTyped, both, std::chrono::milliseconds(sinceTyped.elapsed() + 20));
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
+            killer.join();
         }
-        process->kill();
-        const qint64 killedAt = sinceLater.elapsed();
-        ASSERT_TRUE(process->waitForFinished(30000));
+        // The looks at the page let the events run: the process may be known to have ended already.
+        ASSERT_TRUE(process->state() == QProcess::NotRunning || process->waitForFinished(30000));
+        std::cout << what << ": the page held the last key "
+                  << (pageHeld ? std::to_string(*pageHeld) + " ms after the X server had it"
+                               : std::string("not before the kill"))
+                  << std::endl;
         held.reset();
         const bool fileHeldFirst = documentXml(big_).contains(first);
         bool keptBoth = false;
@@ -660,25 +681,70 @@ TEST_F(OfficeDraftAfterAKill, AKeyTypedWhileASaveRunsSurvivesAKill) {
             keptBoth = keptBoth || document.contains(both);
         }
         std::cout << what << ": the draft of the key typed during the save landed "
-                  << (landed ? std::to_string(*landed) + " ms after it" : std::string("not before the kill"))
-                  << "; killed " << killedAt << " ms after it; the file "
-                  << (fileHeldFirst ? "held the first key" : "held neither key") << std::endl;
+                  << (landed ? std::to_string(*landed) + " ms after the X server had it" : std::string("not before the kill"))
+                  << "; killed " << killedAt << " ms after the X server had it; the file "
+                  << (fileHeldFirst ? "held the first key" : "held neither key") << "; a draft "
+                  << (keptBoth ? "held" : "did not hold") << " the key" << std::endl;
         EXPECT_FALSE(documentXml(big_).contains("during the save"));
         EXPECT_GE(privateFolders().size(), 1) << "the killed run left its private folder";
-        // Every kill comes after the key's draft is due: the key is kept, whatever the save was doing.
-        ASSERT_TRUE(keptBoth) << "the key typed during the save was lost by the kill " << killedAt
-                              << " ms after it";
         // Each draft written holds the keys, not the document's text part.
         for (const QString& name : draftFiles()) {
             EXPECT_LT(QFileInfo(QDir(drafts()).filePath(name)).size(), kDraftOfAKey)
                 << "the draft holds more than the keys";
         }
+        // Whatever the save and the page were doing, the next start gives the key back: from the
+        // draft, or typed again from the keys the application kept beyond it.
         NextStart next{big_, QStringLiteral("Big.docx"), QStringLiteral("Unsaved edits to “Big.docx” from ")};
         next.paragraph = QString::fromUtf8(both);
         restoreAtTheNextStart(next);
         EXPECT_EQ(partOf(big_, QStringLiteral("word/media/image1.png")),
                   partOf(large_, QStringLiteral("word/media/image1.png")));
     }
+}
+
+// Keys the page had no turn for: its process busy (as a loaded machine keeps it, seconds behind
+// the keyboard), a word, Backspace, Left and more text typed through the X server reach no draft
+// before a kill 0.6 s after the last one. The application kept them as it handed them to the
+// page, beyond the draft of the word typed before: the next start's Restore types them again
+// where the caret stood, and a save puts them into the file.
+TEST_F(OfficeDraftAfterAKill, KeysThePageHadNoTurnForSurviveAKill) {
+    using namespace std::chrono_literals;
+    const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
+    QDir().mkpath(library);
+    const QString letter = library + QStringLiteral("/Letter.docx");
+    ASSERT_TRUE(QFile::copy(letter_, letter));
+    const quint16 port = WebPageDriver::freePort();
+    std::unique_ptr<QProcess> first = start({letter}, port);
+    WebPageDriver page(port);
+    ASSERT_TRUE(showsTheLetter(page));
+    // No save of the library file at a pause: the edits stay in drafts.
+    ASSERT_EQ(page.evaluate(QStringLiteral("BV.pauses.typing = 600000")), json(600000));
+    ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+    ASSERT_TRUE(desktop_.type(QStringLiteral(" first")));
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    ASSERT_TRUE(draftLanded(sinceFirst, "Dear reader, first", kPatience).has_value());
+    // The page's process gets no turn until the kill.
+    ASSERT_TRUE(page.evaluate(QStringLiteral(
+        "setTimeout(() => { const until = performance.now() + 20000; while (performance.now() < until) {} }, 0), true")));
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(desktop_.type(QStringLiteral(" and afterr")));
+    ASSERT_TRUE(desktop_.keys({QStringLiteral("BackSpace"), QStringLiteral("Left"), QStringLiteral("Left"),
+                               QStringLiteral("Left"), QStringLiteral("Left"), QStringLiteral("Left")}));
+    ASSERT_TRUE(desktop_.type(QStringLiteral("then ")));
+    QElapsedTimer sinceTyping;
+    sinceTyping.start();
+    std::this_thread::sleep_for(600ms);
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(30000));
+    const QList<QByteArray> kept = draftDocuments(drafts());
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_FALSE(kept.front().contains("first and")) << "the page drafted keys it should have had no turn for";
+    NextStart next{letter, QStringLiteral("Letter.docx"), QStringLiteral("Unsaved edits to “Letter.docx” from ")};
+    next.paragraph = QStringLiteral("Dear reader, first and then after");
+    restoreAtTheNextStart(next);
+    EXPECT_TRUE(QDir(drafts()).entryList({QStringLiteral("*.draft-keys")}, QDir::Files).isEmpty())
+        << "the keys' journal goes with its draft";
 }
 
 // A 27 MB document handed from outside the library to a running application (a second

@@ -199,6 +199,8 @@
   // While the page changes documents no key reaches the one shown: the editor and the name field
   // take none, and whichever had the keyboard lets it go. The keys typed meanwhile are held, and
   // typed into the document shown next, where its keyboard goes as the change ends.
+  let typedAfterRestore = null;
+  let typingAgain = false;
   function holdKeys(held) {
     frame.inert = held;
     nameField.readOnly = held;
@@ -207,6 +209,16 @@
       frame.contentWindow?.document.activeElement?.blur();
       document.activeElement?.blur();
     } else {
+      // Before the keys held meanwhile, which were typed after them.
+      const replay = typedAfterRestore;
+      typedAfterRestore = null;
+      if (replay && editor() && editor().typeAgain) {
+        frame.focus();
+        // Restored edits, not typing: they go to a draft at once and wait for Save as the rest.
+        typingAgain = true;
+        try { editor().typeAgain(replay.caret, replay.keys); } finally { typingAgain = false; }
+        keepDraft(editsNow).catch((error) => { saveState.failed(pageError("onlyHere", {}, causeOf(error))); });
+      }
       enterDocument();
       HeldKeys.release(focusedDocument);
     }
@@ -344,14 +356,19 @@
       const saving = state.saving;
       const beyond = current.dirty;
       const header = draftHeader();
-      const made = await make(current);
+      const { typed, ...made } = await make(current);
       const kept = { ...header, modified: BV.now() };
+      if (typed) {
+        kept.keys = typed.keys;
+        if (typed.caret) { kept.caret = typed.caret; }
+      }
       if (saving) { Object.assign(kept, { package: saving.package, target: saving.target, beyond }); }
       if (!record.id) { record.id = BV.newId(); }
       const meta = { title: header.title, modified: kept.modified };
       const write = (document) => {
         const body = { type: "store.write", kind: BV.kind, id: record.id, document: JSON.stringify(document), meta };
         if (record.version) { body.version = record.version; }
+        if (typed) { body.keys = typed.keys; }
         return BV.post(body);
       };
       if (made.over) {
@@ -362,6 +379,7 @@
         const body = { type: "office.draft", kind: BV.kind, id: record.id, document: JSON.stringify(kept), meta,
           over: made.over.file.over, fileVersion: made.over.file.version, parts: edits };
         if (record.version) { body.version = record.version; }
+        if (typed) { body.keys = typed.keys; }
         record.version = await BV.post(body).catch(() => write({ ...kept, parts: encodeParts(made.over.parts) }));
       } else {
         record.version = await write({ ...kept, ...made });
@@ -373,19 +391,37 @@
   // The editor's edits as they stand: the parts changed over its file, or the whole package.
   async function editsNow(current) {
     if (overItsFile()) {
+      let typed = null;
       const over = await withEditor(async () => {
+        typed = typedNow(current);
         const changes = await current.draftChanges();
         if (!changes) { return null; }
         // Not spread: the parts whole are made only when asked for.
         if (editorFile) { changes.file = editorFile; return changes; }
         return { parts: encodeParts(changes.parts) };
       });
-      if (over) { return over.file ? { over } : over; }
+      if (over) { return over.file ? { over, typed } : { ...over, typed }; }
     }
-    const bytes = await withEditor(() => current.save());
+    let typed = null;
+    const bytes = await withEditor(() => { typed = typedNow(current); return current.save(); });
     // The package is made, but no file holds it: the document stays unsaved.
     current.dirty = true;
-    return { package: await contentVersion(bytes), base64: await BV.bytesToBase64Yielding(bytes) };
+    return { package: await contentVersion(bytes), base64: await BV.bytesToBase64Yielding(bytes), typed };
+  }
+
+  // How many keys the page was handed since the application began counting them with it
+  // ("office.keys"), and where the editor's caret stands, read as the editor's edits are read for
+  // a draft: the application keeps the keys it hands the page beyond the draft that holds them,
+  // and a restore types them again there.
+  let typedFrom = null;
+  function typedNow(current) {
+    if (typedFrom === null) { return null; }
+    const inText = document.activeElement === frame && current.caretPlace ? current.caretPlace() : null;
+    return { keys: HeldKeys.typed() - typedFrom, caret: inText };
+  }
+  function beginCountingKeys() {
+    typedFrom = HeldKeys.typed();
+    return BV.post({ type: "office.keys", kind: BV.kind }).catch(() => { typedFrom = null; });
   }
 
   // Another document is shown: a draft left of the last one stays on disk for the next start.
@@ -538,6 +574,11 @@
     draft.version = read.version;
     draft.whole = whole;
     editor().dirty = true;
+    // Keys the application had handed the page beyond the draft when the last run ended: typed
+    // again where the caret stood, once the document takes keys.
+    if (Array.isArray(read.typedAfter) && read.typedAfter.length && kept.caret) {
+      typedAfterRestore = { caret: kept.caret, keys: read.typedAfter };
+    }
     // Edits to a file from outside the library go into the library when saved: said here, where
     // the user sees them back.
     saveState.edited();
@@ -606,13 +647,19 @@
     const typedBefore = lastInput;
     const from = state.current;
     const job = (async () => {
+      const overFile = overItsFile();
+      const undrafted = lastInput > inputDrafted;
       inputKept = lastInput;
       inputDrafted = lastInput;
       BV.say("saving");
-      const overFile = overItsFile();
+      // Making the package takes seconds on a large document, and its own draft comes after it:
+      // the edits over the file, drafted in moments, are on disk first, so a kill meanwhile loses
+      // none of what the save holds (keys typed since are kept beyond this draft).
+      if (overFile && undrafted) { await keepDraft(editsNow).catch(() => {}); }
       // The editor is held only while the edits go into the package; a draft of a key typed while
       // the package is made goes on meanwhile.
-      const begun = await withEditor(() => current.beginSave());
+      let typedAtBegin = null;
+      const begun = await withEditor(() => { typedAtBegin = typedNow(current); return current.beginSave(); });
       const made = { bytes: await begun.bytes, mark: begun.mark, parts: overFile ? begun.parts : null };
       const inLibrary = Boolean(state.current && state.current.inLibrary);
       const unnamed = !inLibrary && !nameField.value.trim() && !(state.current && state.current.name);
@@ -624,7 +671,8 @@
       state.saving = { package: await contentVersion(made.bytes), target: name };
       // Made in its turn, after any draft of keys typed meanwhile, and holding those keys too.
       // Over its file, the edits in the package go as a key's do (the bytes they changed).
-      const ofThePackage = async (now) => (now.dirty || (made.parts && overItsFile()) ? editsNow(now) : made.parts ? { parts: encodeParts(made.parts) } : { base64 });
+      const ofThePackage = async (now) => (now.dirty || (made.parts && overItsFile()) ? editsNow(now)
+        : { ...(made.parts ? { parts: encodeParts(made.parts) } : { base64 }), typed: typedAtBegin });
       drafted = await keepDraft(ofThePackage).then(() => true, () => false);
       let written;
       for (;;) {
@@ -694,6 +742,7 @@
   let drafting = false;
   frame.addEventListener("load", () => {
     frame.contentWindow.addEventListener("input", () => {
+      if (typingAgain) { return; }
       lastInput = Date.now();
       // The draft starts as the pause ends, not at the next look of the timer below.
       setTimeout(atAPause, BV.pauses.draft + 1);
@@ -860,6 +909,7 @@
   document.addEventListener("DOMContentLoaded", async () => {
     try {
       await loadFrame();
+      await beginCountingKeys();
       await show(null);
       await listFiles();
       // Drafts are offered once the files handed to the application are shown and the footer

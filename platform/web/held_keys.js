@@ -8,6 +8,11 @@
   const kMostKeys = 2000;
   let depth = 0;
   let keys = [];
+  // Every key press the page was handed, held or not, as the application counts those it hands on.
+  let keysTyped = 0;
+  function countKey(event) {
+    if (event.isTrusted) { keysTyped += 1; }
+  }
 
   function catchKey(event) {
     if (!depth || !event.isTrusted) { return; }
@@ -51,6 +56,7 @@
   window.HeldKeys = Object.freeze({
     // Keys reaching `win` (a window of the page or of its frame) are held while a hold lasts.
     watch(win) {
+      win.addEventListener("keydown", countKey, true);
       for (const type of ["keydown", "keypress", "keyup"]) { win.addEventListener(type, catchKey, true); }
     },
     hold,
@@ -58,6 +64,8 @@
     // document whose element has the keyboard then.
     release,
     holding() { return depth > 0; },
+    // How many key presses the windows watched were handed so far.
+    typed() { return keysTyped; },
     // A button that shows another document (New): its keys are held from the click, which is when
     // the user starts typing, until `step` has shown it; then the keyboard goes into it, where the
     // page's window.enterDocument() puts it while the page has the keyboard, and they are typed

@@ -167,6 +167,10 @@ bool WebView::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    if (inputWatch_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress ||
+                        event->type() == QEvent::InputMethod)) {
+        inputWatch_(*event);
+    }
     if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
         carryNameTo(static_cast<QWidget*>(watched));
     }

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QWebEngineView>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     // at the view from now until the script has run are held and then given to the page in their
     // order, so that none reaches it before the script could make it hold them itself.
     void runHoldingKeys(const QString& script);
+    // `watch` sees every key press, click and input method's text as the view hands it to its
+    // page (a key held meanwhile as it is handed on), before the page's process has it.
+    void watchInput(std::function<void(const QEvent&)> watch) { inputWatch_ = std::move(watch); }
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -58,6 +62,7 @@ private:
     int entriesAgain_ = 0;  // since the keyboard last came from outside
     int keyHolds_ = 0;
     std::vector<std::unique_ptr<QKeyEvent>> heldKeys_;
+    std::function<void(const QEvent&)> inputWatch_;
 };
 
 }  // namespace brimvale

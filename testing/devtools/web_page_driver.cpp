@@ -73,7 +73,10 @@ std::optional<json> WebPageDriver::call(const char* method, const json& params) 
     const int id = next_++;
     socket_.sendTextMessage(
         QString::fromStdString(json{{"id", id}, {"method", method}, {"params", params}}.dump()));
-    if (!waitUntil([&] { return replies_.count(id) > 0; }, std::chrono::seconds(30))) {
+    // A page whose process went (killed meanwhile) answers nothing: no wait for it.
+    if (!waitUntil([&] { return replies_.count(id) > 0 || socket_.state() != QAbstractSocket::ConnectedState; },
+                   std::chrono::seconds(30)) ||
+        replies_.count(id) == 0) {
         return std::nullopt;
     }
     json reply = replies_[id];

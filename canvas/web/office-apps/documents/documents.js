@@ -209,9 +209,99 @@
       selection.removeAllRanges();
       selection.addRange(left);
     },
+    // Where the caret stands: each end as its block's place on the page and the characters of
+    // text before it in the block, as a restored draft shows the same text again; null when the
+    // keyboard is not in the text.
+    caretPlace() {
+      const selection = document.getSelection();
+      if (document.activeElement !== page || !selection.rangeCount) { return null; }
+      const range = selection.getRangeAt(0);
+      const start = placeOf(range.startContainer, range.startOffset);
+      const end = placeOf(range.endContainer, range.endOffset);
+      return start && end ? { start, end } : null;
+    },
+    // Types `keys` (as the application kept them: { text } or { key }) at `caret`, as a person
+    // would have; stops at a key it does not know or a caret the page no longer has.
+    typeAgain(caret, keys) {
+      const start = caret && pointAt(caret.start);
+      const end = caret && pointAt(caret.end);
+      if (!start || !end) { return; }
+      page.focus();
+      const range = document.createRange();
+      range.setStart(start.node, start.offset);
+      range.setEnd(end.node, end.offset);
+      const selection = document.getSelection();
+      selection.removeAllRanges();
+      selection.addRange(range);
+      const commands = { Enter: "insertParagraph", Backspace: "delete", Delete: "forwardDelete" };
+      const moves = { ArrowLeft: "backward", ArrowRight: "forward" };
+      for (const typed of keys) {
+        if (typeof typed.text === "string") { document.execCommand("insertText", false, typed.text); }
+        else if (commands[typed.key]) { document.execCommand(commands[typed.key]); }
+        else if (moves[typed.key]) { selection.modify("move", moves[typed.key], "character"); }
+        else { break; }
+      }
+      this.dirty = true;
+    },
     paragraphs,
     state() { return { paragraphs: paragraphs() }; }
   };
+  // The blocks a place counts: those the page reads as paragraphs or keeps.
+  const blocksOfPage = () => Array.from(page.childNodes).filter((node) => node.nodeType === 1 || (node.nodeType === 3 && node.textContent.trim()));
+  // The text of `block` in order, as the page reads its runs: text nodes and line breaks, not what
+  // the page keeps but does not edit (a look's tag, a picture).
+  function textPieces(block) {
+    const pieces = [];
+    const walk = (node) => {
+      if (node.nodeType === 3) { pieces.push(node); return; }
+      if (node.nodeType !== 1 || node.classList.contains("kept")) { return; }
+      if (node.tagName === "BR") { if (node.nextSibling) { pieces.push(node); } return; }
+      node.childNodes.forEach(walk);
+    };
+    walk(block);
+    return pieces;
+  }
+  const pieceLength = (piece) => (piece.nodeType === 3 ? piece.length : 1);
+  function placeOf(node, offset) {
+    const block = blockOf(node);
+    if (!block) { return null; }
+    const index = blocksOfPage().indexOf(block);
+    if (index < 0) { return null; }
+    // The point as the text before it: a text node's own offset, or an element's children before it.
+    const before = document.createRange();
+    before.setStart(block, 0);
+    try { before.setEnd(node, offset); } catch (error) { return null; }
+    let at = 0;
+    for (const piece of textPieces(block)) {
+      if (piece === node) { return { block: index, at: at + offset }; }
+      // Counted when the whole piece stands before the point.
+      const whole = document.createRange();
+      whole.selectNode(piece);
+      if (before.comparePoint(whole.endContainer, whole.endOffset) !== 0) { break; }
+      at += pieceLength(piece);
+    }
+    return { block: index, at };
+  }
+  function pointAt(place) {
+    const block = place && Number.isInteger(place.block) ? blocksOfPage()[place.block] : null;
+    if (!block || !Number.isInteger(place.at) || place.at < 0) { return null; }
+    let at = place.at;
+    let last = null;
+    for (const piece of textPieces(block)) {
+      const length = pieceLength(piece);
+      if (piece.nodeType === 3 && at <= length) { return { node: piece, offset: at }; }
+      if (piece.nodeType !== 3 && at === 0) { return { node: piece.parentNode, offset: Array.prototype.indexOf.call(piece.parentNode.childNodes, piece) }; }
+      at -= length;
+      last = piece;
+    }
+    if (at > 0) { return null; }
+    // A paragraph with no text: after its look's tag, before its line break.
+    if (!last) {
+      const tag = block.querySelector(":scope > .kept.look");
+      return { node: block, offset: tag ? Array.prototype.indexOf.call(block.childNodes, tag) + 1 : 0 };
+    }
+    return { node: last.parentNode, offset: Array.prototype.indexOf.call(last.parentNode.childNodes, last) + 1 };
+  }
   // Where the caret was in the text last, for the keyboard to come back to.
   let caret = null;
   document.addEventListener("selectionchange", () => {
