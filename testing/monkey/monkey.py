@@ -276,6 +276,14 @@ class Monkey:
     def title(self, window):
         return self.desktop.title(window) if window else ""
 
+    def sidebar_row_height(self):
+        """The least distance between two entries read at the same scroll: one row."""
+        by_scroll = {}
+        for scroll, _, y in (self.calibration or {}).values():
+            by_scroll.setdefault(scroll, []).append(y)
+        gaps = [b - a for ys in by_scroll.values() for a, b in zip(sorted(ys), sorted(ys)[1:]) if b > a]
+        return min(gaps) if gaps else 0
+
     def sidebar_rows(self, app):
         """The sidebar's entries as a screen reader reads them, from the main window's top left:
         (name, x, y, width, height)."""
@@ -656,6 +664,21 @@ class Monkey:
                         log.write(json.dumps(retry, ensure_ascii=False) + "\n")
                         time.sleep(0.2)
                     reached = self.wait_for_title(window, event["page"], 3)
+                    # The list stood otherwise than when its places were read (a group folded or
+                    # opened): the entries a row and two rows beside the place are tried, as a
+                    # person looks for the entry near where it was.
+                    again = self.visit_event(window, event["page"])
+                    row = self.sidebar_row_height()
+                    for offset in (row, -row, 2 * row, -2 * row):
+                        if reached or again is None or not row:
+                            break
+                        nearby = dict(again, kind="click", y=again["y"] + offset, button=1, count=1,
+                                      t=round(time.monotonic() - began, 3), title=self.title(window))
+                        nearby.pop("page", None), nearby.pop("window", None), nearby.pop("scroll", None)
+                        self.send(nearby)
+                        events.append(nearby)
+                        log.write(json.dumps(nearby, ensure_ascii=False) + "\n")
+                        reached = self.wait_for_title(window, event["page"], 1.5)
                 log.write(json.dumps({"t": round(time.monotonic() - began, 3), "kind": "note",
                                       "visit": event["page"], "reached": reached}, ensure_ascii=False) + "\n")
                 if reached:
