@@ -13,7 +13,7 @@
 # of the terminal, Display Settings, Container Manager or Disk Cleanup that shows is left at once,
 # before any other event, those entries are never visited, and Git has no repository with a remote.
 #   monkey.py --build-dir DIR --out DIR [--seed N] [--minutes M] [--bridge on|off] [--size WxH]
-#             [--hang-ms MS] [--skip-keys KEY,KEY] [--replay EVENTS.jsonl]
+#             [--hang-ms MS] [--skip-keys KEY,KEY] [--pages NAME,NAME] [--replay EVENTS.jsonl]
 import argparse
 import json
 import os
@@ -576,6 +576,9 @@ class Monkey:
         events = []
         began = time.monotonic()
         pages = [name for name in self.calibration if not avoided(name)]
+        if self.options.pages:
+            # Only the pages named, in the order given: a page a run missed, met on purpose.
+            pages = [name for name in self.options.pages.split(",") if name in pages]
         self.rng.shuffle(pages)
         next_page = 0
         next_visit = 0.0
@@ -737,6 +740,7 @@ def main():
     parser.add_argument("--hang-ms", type=int, default=2000)
     parser.add_argument("--replay")
     parser.add_argument("--skip-keys", default="", help="keys never pressed, comma-separated: ctrl+Tab,ctrl+shift+Tab")
+    parser.add_argument("--pages", default="", help="visit only these sidebar entries, comma-separated")
     options = parser.parse_args()
     if options.replay:
         with open(options.replay) as file:
