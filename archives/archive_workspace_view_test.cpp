@@ -144,7 +144,8 @@ TEST_F(ArchiveWorkspaceViewTest, RowsShowTheirKindAndOutcomesTheirEnd) {
     EXPECT_EQ(actions, (QStringList{"Keep Both", "Change Location…", "Retry"}));
     const auto shows = [](const QWidget& page, const QString& sentence) {
         const auto labels = page.findChildren<QLabel*>();
-        return std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) { return label->text() == sentence; });
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const QLabel* label) { return label->text() == sentence; });
     };
     EXPECT_TRUE(shows(view, QStringLiteral("An item already exists at the destination.")));
 
@@ -186,6 +187,14 @@ TEST_F(ArchiveWorkspaceViewTest, AFailureNamingALongArchiveWrapsInsideThePage) {
                                   std::chrono::seconds(30)));
             ASSERT_TRUE(
                 waitUntil([&] { return page.outcomeSymbols() == QStringList{"exclamationmark.circle"}; }));
+            // The sentence wraps as the page's layout settles, a turn or more after it shows (later
+            // on a loaded machine): what is checked is where it comes to rest.
+            waitUntil([&] {
+                const auto* sentence =
+                    page.findChild<WrappedSentence*>(QStringLiteral("archiveOutcomeDetail"));
+                return sentence != nullptr &&
+                       sentence->height() >= sentence->heightForWidth(sentence->width());
+            });
             QApplication::processEvents();
             auto* scroll = page.findChild<QScrollArea*>();
             ASSERT_NE(scroll, nullptr);
