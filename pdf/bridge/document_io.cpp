@@ -28,6 +28,12 @@ void resolveAllObjects(QPDF& document) {
 }
 
 QByteArray write(QPDF& document) {
+    // The writer puts the real count under /Size only when the trailer has the key. A damaged
+    // file's rebuilt trailer may lack it, and its copy without one is read as damaged again and
+    // rebuilt from the objects' text, which a stream's raw bytes can fake (another catalog).
+    if (auto trailer = document.getTrailer(); trailer.isDictionary() && !trailer.hasKey("/Size")) {
+        trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(0));
+    }
     QPDFWriter writer(document);
     writer.setOutputMemory();
     writer.write();

@@ -81,6 +81,31 @@ TEST_F(DocumentRewriteTest, ADamagedTableGivesTheSamePagesBeforeAndAfterTheRewri
     EXPECT_EQ(bv::read(bytes)->getAllPages().size(), 1U);
 }
 
+TEST_F(DocumentRewriteTest, AFileWhoseTrailerLostItsSizeKeepsItsPagesThroughTheRewrite) {
+    // The page's contents come first and hold, as raw bytes of a filter that cannot be decoded,
+    // the text of another catalog with no pages. The trailer has no /Size, so the file is rebuilt
+    // from its objects' text, where the later, real objects win. The rewrite puts the contents
+    // last: read as damaged again, the text in them would win there.
+    QByteArray bytes = "%PDF-1.4\n";
+    const QByteArray fake = "1 0 obj << /Type /Catalog /Pages 9 0 R >> endobj\n"
+                            "9 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj\n";
+    bytes += "4 0 obj << /Filter /FlateDecode /Length " + QByteArray::number(fake.size()) + " >>\nstream\n" + fake +
+             "endstream\nendobj\n";
+    bytes += "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+             "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+             "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >> endobj\n";
+    bytes += "trailer << /Root 1 0 R >>\n%%EOF\n";
+    const PdfDocumentFacts facts = readDocumentFacts(bytes);
+    ASSERT_EQ(facts.opening, PdfDocumentFacts::Opening::opened);
+    ASSERT_EQ(facts.pageCount, 1);
+
+    const auto rewritten = BVPDFRewrite(bytes);
+    ASSERT_TRUE(rewritten);
+    const PdfDocumentFacts again = readDocumentFacts(*rewritten);
+    EXPECT_EQ(again.pageCount, 1);
+    EXPECT_FALSE(again.repaired);
+}
+
 TEST_F(DocumentRewriteTest, RefusesWhatIsNotAnOpenableUnencryptedPdf) {
     const QString plain = testing::makeTextPagesPdf(folder_.path(), 1);
     const QString encrypted = folder_.filePath(QStringLiteral("encrypted.pdf"));
