@@ -1,14 +1,10 @@
 #include "canvas/office_key_journal.h"
 
-#include "platform/files/replacing_write.h"
-
 #include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <exception>
 
 namespace brimvale {
 
@@ -18,6 +14,8 @@ using nlohmann::json;
 
 constexpr const char* kFormat = "brimvale.officeKeys";
 const QString kSuffix = QStringLiteral(".draft-keys");
+// Where a journal is written before it takes the place of the last one.
+const QString kAside = QStringLiteral(".new");
 // A journal read back is at most its keys and their lines, with room for long texts.
 constexpr qint64 kMostJournalBytes = qint64{4} * 1024 * 1024;
 
@@ -202,13 +200,22 @@ void OfficeKeyJournal::landed(const QString& id, std::optional<std::uint64_t> he
     for (const Entry& entry : since_) {
         text += lineOf(entry.number, entry.key).dump() + '\n';
     }
-    try {
-        writePreservingMetadata(QByteArray::fromStdString(text), path, [](const QString&) { return true; });
-    } catch (const std::exception&) {
-        // The draft landed and holds its keys; only those beyond it have no journal now.
+    // Written aside and put in place in one step, so a kill leaves this journal or the last one.
+    // It is not synced: it outlives the process, not the machine (the draft itself is synced),
+    // and a landing comes with every pause in typing, on the main thread.
+    const QByteArray aside = QFile::encodeName(path + kAside);
+    const int fd = ::open(aside.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return;  // the draft landed and holds its keys; only those beyond it have no journal now
+    }
+    if (::write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+        ::rename(aside.constData(), QFile::encodeName(path).constData()) != 0) {
+        ::close(fd);
+        ::unlink(aside.constData());
         return;
     }
-    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    // The open file is the journal now: the next keys are appended to it.
+    fd_ = fd;
 }
 
 void OfficeKeyJournal::forget(const QString& id) {
@@ -219,7 +226,9 @@ void OfficeKeyJournal::forget(const QString& id) {
         closeFile();
         id_.clear();
     }
-    ::unlink(QFile::encodeName(QDir(folder_).filePath(fileName(id))).constData());
+    const QString path = QDir(folder_).filePath(fileName(id));
+    ::unlink(QFile::encodeName(path).constData());
+    ::unlink(QFile::encodeName(path + kAside).constData());
 }
 
 json OfficeKeyJournal::replay(const QString& id, std::optional<std::uint64_t> held) const {

@@ -216,6 +216,35 @@ def accessible_lines(script, pid):
     return [line.split("|") for line in result.stdout.splitlines()]
 
 
+# Linux x86-64 system calls a stalled main thread is seen in most: the rest are named by number.
+SYSCALL_NAMES = {0: "read", 1: "write", 7: "poll", 9: "mmap", 11: "munmap", 74: "fsync", 75: "fdatasync",
+                 82: "rename", 202: "futex", 232: "epoll_wait", 257: "openat", 271: "ppoll", 316: "renameat2"}
+
+
+def main_thread_state(pid):
+    """What the process's main thread does now, from /proc: running, or the call it waits in."""
+    try:
+        with open(f"/proc/{pid}/task/{pid}/stat") as file:
+            state = file.read().rsplit(")", 1)[1].split()[0]
+        with open(f"/proc/{pid}/task/{pid}/syscall") as file:
+            call = file.read().split()[0]
+    except (OSError, IndexError):
+        return None
+    if call == "running" or state == "R":
+        return "running"
+    name = SYSCALL_NAMES.get(int(call), f"system call {call}") if call.lstrip("-").isdigit() else call
+    return f"waiting in {name}" + (" (on the disk)" if state == "D" else "")
+
+
+def shares(samples):
+    """Samples of a thread's states as "running 70 %, waiting in futex 30 %", most first."""
+    counted = {}
+    for sample in samples:
+        counted[sample] = counted.get(sample, 0) + 1
+    ranked = sorted(counted.items(), key=lambda item: -item[1])
+    return ", ".join(f"{state} {round(100 * count / len(samples))} %" for state, count in ranked)
+
+
 def centre(frame):
     x, y, width, height = (int(part) for part in frame.split(","))
     return x + width // 2, y + height // 2
@@ -526,13 +555,27 @@ class Monkey:
                             f"windows: {[(hex(each), self.title(each)) for each, _ in probes]}")
             self.pinger.watch(self.main_window(app) or answering[0])
             return None
-        while app.alive() and self.pinger.waiting() > 0 and time.monotonic() - started < 60:
+        # What the main thread does meanwhile says where a stall that ends by itself went: cheap
+        # samples from /proc first, then, once it has lasted a while, one stack (gdb holds the
+        # process while it reads it, so that time is left out of the stall's length).
+        samples = []
+        stack = []
+        held = 0.0
+        while app.alive() and self.pinger.waiting() > 0 and time.monotonic() - started - held < 60:
+            state = main_thread_state(app.pid)
+            if state:
+                samples.append(state)
+            if not stack and time.monotonic() - started - held > self.options.hang_ms / 1000 + 2.5:
+                taken = time.monotonic()
+                stack = self.main_thread_stack(app)
+                held += time.monotonic() - taken
             time.sleep(0.05)
-        took = time.monotonic() - started
+        took = time.monotonic() - started - held
         if not app.alive():
             return self.watch(app, window, events)
         if self.pinger.waiting() == 0:
-            return "hang", f"the window answered no ping for {took:.1f} s, then went on", []
+            seen = f"; its main thread meanwhile: {shares(samples)}" if samples else ""
+            return "hang", f"the window answered no ping for {took:.1f} s, then went on{seen}", stack
         # Whether the X server still answers another client: while a client holds it grabbed,
         # no other's request (the ping among them) is served.
         try:
@@ -551,6 +594,17 @@ class Monkey:
         main = [index for index, line in enumerate(lines) if line.startswith("Thread 1 ")]
         stack = [line for line in lines[main[-1]:] if line.startswith("#")] if main else lines
         return "hang", f"the window answered no ping for {took:.0f} s ({server}); killed", stack[:40]
+
+    def main_thread_stack(self, app):
+        """The main thread's stack now, also kept beside the life's log."""
+        try:
+            trace = subprocess.run(["gdb", "-p", str(app.pid), "-batch", "-ex", "thread 1", "-ex", "bt 40"],
+                                   capture_output=True, text=True, timeout=120).stdout
+        except subprocess.TimeoutExpired:
+            return []
+        with open(os.path.join(app.folder, "stall-backtrace.txt"), "a") as file:
+            file.write(trace + "\n")
+        return [line for line in trace.splitlines() if line.startswith("#")]
 
     def record(self, life, app, fault, events, log_path):
         kind, words, lines = fault
