@@ -427,12 +427,31 @@ class Monkey:
         self.running.append(app)
         return app, self.wait_for_window(app, patience)
 
+    def restore_sidebar_and_language(self):
+        """Office and Utilities open again and the language back to the system's, as the sidebar's
+        places and the pages' titles were read: a life's stray Space on a group's disclosure folds
+        it, a stray choice in Account switches the language, and the application keeps both for the
+        next start."""
+        settings = os.path.join(os.environ["HOME"], ".config", "Brimvale", "Brimvale.conf")
+        try:
+            with open(settings) as file:
+                lines = file.readlines()
+        except OSError:
+            return
+        reset = re.compile(r"(office\.expanded|utilities\.expanded|app\.language)=")
+        kept = [line for line in lines if not reset.match(line)]
+        if kept != lines:
+            with open(settings + ".monkey", "w") as file:
+                file.writelines(kept)
+            os.replace(settings + ".monkey", settings)
+
     def start(self, life):
         """Starts the application signed in, with the bridge as asked; None when it cannot. The
         first start, and one that finds the session signed out, runs with the bridge on: the
         sign-in and the sidebar's places are read over the accessibility bus."""
         folder = os.path.join(self.options.out, f"life-{life}")
         bridge = self.options.bridge == "on"
+        self.restore_sidebar_and_language()
         if not self.desktop.window_manager_runs():
             self.report.say(f"life {life}: the desktop has no window manager any more; the run ends")
             return None
@@ -633,7 +652,12 @@ class Monkey:
         if self.options.pages:
             # Only the pages named, in the order given: a page a run missed, met on purpose.
             pages = [name for name in self.options.pages.split(",") if name in pages]
-        self.rng.shuffle(pages)
+        # The pages no life has met yet come first, so a run meets every page it can.
+        unmet = [name for name in pages if name not in self.visited]
+        met = [name for name in pages if name in self.visited]
+        self.rng.shuffle(unmet)
+        self.rng.shuffle(met)
+        pages = unmet + met
         next_page = 0
         next_visit = 0.0
         planned = list(replay) if replay is not None else None
