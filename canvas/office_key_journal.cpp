@@ -243,9 +243,14 @@ json OfficeKeyJournal::replay(const QString& id, std::optional<std::uint64_t> he
     const QList<QByteArray> lines = file.readAll().split('\n');
     const json header = json::parse(lines.value(0).toStdString(), nullptr, false);
     // Only the journal of that very landing: a draft written since without one, or over another
-    // count, holds other keys.
-    if (!header.is_object() || header.value("format", std::string()) != kFormat ||
-        header.value("draft", std::string()) != id.toStdString() || !header.contains("held") ||
+    // count, holds other keys. Each value's kind is checked first: a damaged line may hold a
+    // number where text belongs.
+    const auto textAt = [&header](const char* key) {
+        const auto found = header.find(key);
+        return found != header.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    if (!header.is_object() || textAt("format") != kFormat || textAt("draft") != id.toStdString() ||
+        !header.contains("held") ||
         !header["held"].is_number_unsigned() || header["held"].get<std::uint64_t>() != *held) {
         return keys;
     }

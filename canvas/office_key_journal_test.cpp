@@ -111,6 +111,15 @@ TEST_F(OfficeKeyJournalTest, ReadsOnlyWhatTheKillLeftWhole) {
     file.write("not a journal\n{\"n\":1,\"text\":\"a\"}\n");
     file.close();
     EXPECT_EQ(next.replay(QStringLiteral("d1"), 0), json::array());
+    // A header whose values are of another kind names no landing (and is no reason to stop).
+    for (const char* header : {R"({"format":"brimvale.officeKeys","draft":3,"held":0})",
+                               R"({"format":7,"draft":"d1","held":0})",
+                               R"({"format":"brimvale.officeKeys","draft":"d1","held":"0"})", R"([1,2])"}) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(header) + "\n{\"n\":1,\"text\":\"a\"}\n");
+        file.close();
+        EXPECT_EQ(next.replay(QStringLiteral("d1"), 0), json::array()) << header;
+    }
 
     OfficeKeyJournal journal(folder);
     journal.begin();
