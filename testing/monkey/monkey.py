@@ -56,6 +56,7 @@ ALT_LETTERS = "abcdefghijklmnopqrstuvwxyz"
 WORDS = ["milk", "faq", "abc", "hello world", "key1", "31", "x", "note", "a b", "value2", "zz9"]
 KINDS = [("key", 60), ("ctrl", 5), ("alt", 4), ("word", 9), ("click", 14), ("double", 2), ("right", 3)]
 SIDEBAR_WIDTH = 240  # the sidebar column (230) and its edge: clicks there are visits
+SIDEBAR_FADE = 28  # the "more below" fade over the foot of the sidebar's list
 SHOWN_EVENTS = 40  # events listed with a fault
 
 
@@ -346,6 +347,7 @@ class Monkey:
         places = {pinned[0]: (0, pinned[1] + pinned[3] // 2, pinned[2] + pinned[4] // 2)}
         last = max(rows[:-1], key=lambda row: row[2])[0]
         frame = (0, 0, frame[2], frame[3])  # the rows are read from the window's top left
+        before = None
         for steps in range(0, 61, 3):
             self.scroll_sidebar(self.desktop.frame(self.main_window(app)), steps)
             rows = self.sidebar_rows(app)
@@ -355,11 +357,16 @@ class Monkey:
                 if again == rows:
                     break
                 rows = again
+            # While entries lie below, the list's foot is under its "more below" fade, which takes
+            # a click to scroll on instead of opening the entry it covers; at the list's end (the
+            # wheel moved nothing) the fade is gone.
+            foot = pinned[2] - (2 if rows == before else 2 + SIDEBAR_FADE)
             for name, x, y, width, height in rows[:-1]:
-                if name not in places and y >= frame[1] + 60 and y + height <= pinned[2] - 2:
+                if name not in places and y >= frame[1] + 60 and y + height <= foot:
                     places[name] = (steps, x + width // 2, y + height // 2)
             if last in places:
                 break
+            before = rows
         self.scroll_sidebar(self.desktop.frame(self.main_window(app)), 0)
         return places
 
