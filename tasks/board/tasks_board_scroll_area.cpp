@@ -5,8 +5,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -63,6 +63,12 @@ bool takesSpace(QWidget* widget) {
            qobject_cast<QTextEdit*>(widget) != nullptr || qobject_cast<QAbstractSpinBox*>(widget) != nullptr ||
            qobject_cast<QAbstractButton*>(widget) != nullptr || qobject_cast<QComboBox*>(widget) != nullptr ||
            qobject_cast<QAbstractItemView*>(widget) != nullptr;
+}
+
+// Where a key goes: the control with the keyboard, else the active window itself.
+QWidget* keyReceiver() {
+    QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr ? focused : QApplication::activeWindow();
 }
 
 }  // namespace
@@ -124,6 +130,7 @@ void TasksBoardScrollArea::resetPan() {
     }
     spaceHeld_ = false;
     lastDragX_.reset();
+    pressed_.clear();
 }
 
 bool TasksBoardScrollArea::overflows() const {
@@ -135,27 +142,32 @@ bool TasksBoardScrollArea::inside(const QPoint& global) const {
     return viewport()->rect().contains(viewport()->mapFromGlobal(global));
 }
 
-bool TasksBoardScrollArea::belongsToWindow(QObject* watched) const {
-    auto* target = qobject_cast<QWidget*>(watched);
-    if (target == nullptr) {
-        return false;
+QWidget* TasksBoardScrollArea::reachedInWindow(QObject* watched, QWidget* candidate) const {
+    // Told by address before any call on the object: events also reach the web views' scene
+    // items, whose classes carry no type information for a cast or the sanitizer's checks. An
+    // event a widget leaves goes on to its parents.
+    if (candidate == nullptr || candidate->window() != window()) {
+        return nullptr;
     }
-    return target->window() == window();
+    for (QWidget* widget = candidate; widget != nullptr; widget = widget->parentWidget()) {
+        if (static_cast<QObject*>(widget) == watched) {
+            return widget;
+        }
+    }
+    return nullptr;
 }
 
 bool TasksBoardScrollArea::eventFilter(QObject* watched, QEvent* event) {
-    if (!belongsToWindow(watched)) {
-        if (event->type() == QEvent::WindowDeactivate && watched == window()) {
-            resetPan();
-        }
-        return false;
-    }
+    // Every object's events pass here while the board shows: only the kinds the board acts on are
+    // read, and their receiver only once the board's own state wants them.
     switch (event->type()) {
         case QEvent::Wheel: {
             auto* wheel = static_cast<QWheelEvent*>(event);
             const QPoint delta = wheel->angleDelta().isNull() ? wheel->pixelDelta() : wheel->angleDelta();
-            if (watched == horizontalScrollBar() || !overflows() || std::abs(delta.x()) <= std::abs(delta.y()) ||
-                !inside(wheel->globalPosition().toPoint())) {
+            const QPoint at = wheel->globalPosition().toPoint();
+            if (!overflows() || std::abs(delta.x()) <= std::abs(delta.y()) || !inside(at) ||
+                reachedInWindow(watched, QApplication::widgetAt(at)) == nullptr ||
+                static_cast<QObject*>(horizontalScrollBar()) == watched) {
                 return false;
             }
             auto* bar = horizontalScrollBar();
@@ -163,12 +175,14 @@ bool TasksBoardScrollArea::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::WindowDeactivate:
-            resetPan();
+            if (static_cast<QObject*>(window()) == watched) {
+                resetPan();
+            }
             return false;
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() != Qt::Key_Space) {
+            if (key->key() != Qt::Key_Space || reachedInWindow(watched, keyReceiver()) == nullptr) {
                 return false;
             }
             if (key->isAutoRepeat()) {
@@ -190,7 +204,8 @@ bool TasksBoardScrollArea::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::KeyRelease: {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() != Qt::Key_Space || key->isAutoRepeat() || !spaceHeld_) {
+            if (key->key() != Qt::Key_Space || key->isAutoRepeat() || !spaceHeld_ ||
+                reachedInWindow(watched, keyReceiver()) == nullptr) {
                 return false;
             }
             if (lastDragX_) {
@@ -201,16 +216,23 @@ bool TasksBoardScrollArea::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
+            const QPoint at = mouse->globalPosition().toPoint();
             if (mouse->button() != Qt::LeftButton || !spaceHeld_ || lastDragX_ || !overflows() ||
-                !inside(mouse->globalPosition().toPoint())) {
+                !inside(at)) {
                 return false;
             }
-            lastDragX_ = mouse->globalPosition().toPoint().x();
+            QWidget* pressed = reachedInWindow(watched, QApplication::widgetAt(at));
+            if (pressed == nullptr) {
+                return false;
+            }
+            // The drag's moves and release go to the widget the press went to.
+            pressed_ = pressed;
+            lastDragX_ = at.x();
             QApplication::setOverrideCursor(Qt::ClosedHandCursor);
             return true;
         }
         case QEvent::MouseMove: {
-            if (!lastDragX_) {
+            if (!lastDragX_ || reachedInWindow(watched, pressed_) == nullptr) {
                 return false;
             }
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -224,13 +246,15 @@ bool TasksBoardScrollArea::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::LeftButton || !lastDragX_) {
+            if (mouse->button() != Qt::LeftButton || !lastDragX_ ||
+                reachedInWindow(watched, pressed_) == nullptr) {
                 return false;
             }
             if (spaceHeld_) {
                 QApplication::restoreOverrideCursor();
             }
             lastDragX_.reset();
+            pressed_.clear();
             return true;
         }
         default:

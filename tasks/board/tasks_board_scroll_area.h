@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 
 #include <optional>
@@ -30,13 +31,15 @@ protected:
 private:
     bool overflows() const;
     bool inside(const QPoint& global) const;
-    bool belongsToWindow(QObject* watched) const;
+    // `watched` when it is `candidate` or one of its parents, in this window; else null.
+    QWidget* reachedInWindow(QObject* watched, QWidget* candidate) const;
     void fitContent();
 
     int contentWidth_ = 0;
     bool filtering_ = false;
     bool spaceHeld_ = false;
     std::optional<int> lastDragX_;
+    QPointer<QWidget> pressed_;
 };
 
 }  // namespace brimvale
