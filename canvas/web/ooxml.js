@@ -65,13 +65,29 @@
     }
     return fallback;
   }
+  // JSZip encodes a part given as text a slice of 16 K characters at a time, each slice on its
+  // own, so a character outside the basic plane (an emoji) that a slice boundary splits was written
+  // as two broken halves, at random places of a long document: every part goes to it as UTF-8
+  // bytes, encoded whole, and its text is kept as written.
+  function encodesWholeParts(zip) {
+    const file = zip.file;
+    zip.file = function (name, data) {
+      if (arguments.length < 2 || typeof data !== "string") { return file.apply(zip, arguments); }
+      const bytes = utf8.encode(data);
+      const result = file.call(zip, name, bytes, ...Array.prototype.slice.call(arguments, 2));
+      wrote(zip, name, bytes);
+      wrote(zip, name, data);
+      return result;
+    };
+    return zip;
+  }
   // A package whose parts are named outside of it ("../", "/" or a drive) is no office document,
   // however it was made; JSZip quietly shortens such names, so it is refused as it was written.
   const climbsOut = (name) => /^([\\/]|[A-Za-z]:)/.test(name) || name.split(/[\\/]/).includes("..");
   // `changed` (part names to their bytes) stands in for what the package holds of those parts:
   // the edits a draft kept, over the file they were made to.
   async function openPackage(bytes, changed) {
-    const zip = await JSZip.loadAsync(bytes);
+    const zip = encodesWholeParts(await JSZip.loadAsync(bytes));
     for (const file of Object.values(zip.files)) {
       if (climbsOut(file.unsafeOriginalName || file.name)) {
         const error = new Error("names outside the package");
@@ -410,7 +426,7 @@
       return runs;
     },
     blank() {
-      const zip = new JSZip();
+      const zip = encodesWholeParts(new JSZip());
       zip.file("[Content_Types].xml", XML_HEAD + `<Types xmlns="${NS.ct}"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>`);
       zip.file("_rels/.rels", rootRels("word/document.xml"));
       zip.file("word/document.xml", XML_HEAD + `<w:document xmlns:w="${NS.w}" xmlns:r="${NS.r}"><w:body><w:p/><w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/></w:sectPr></w:body></w:document>`);
@@ -768,7 +784,7 @@
       return { part, doc: part.doc, cells, originals, formats, formulas };
     },
     blank() {
-      const zip = new JSZip();
+      const zip = encodesWholeParts(new JSZip());
       zip.file("[Content_Types].xml", XML_HEAD + `<Types xmlns="${NS.ct}"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>`);
       zip.file("_rels/.rels", rootRels("xl/workbook.xml"));
       zip.file("xl/workbook.xml", XML_HEAD + `<workbook xmlns="${NS.s}" xmlns:r="${NS.r}"><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>`);
@@ -1111,7 +1127,7 @@
       return { zip, path, presentation, rels, slides, size, context: firstMaster ? firstMaster.context : { layout: null, master: null, defaults } };
     },
     async blank() {
-      const zip = new JSZip();
+      const zip = encodesWholeParts(new JSZip());
       zip.file("[Content_Types].xml", XML_HEAD + `<Types xmlns="${NS.ct}"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/ppt/presentation.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml"/><Override PartName="/ppt/slideMasters/slideMaster1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml"/><Override PartName="/ppt/slideLayouts/slideLayout1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml"/><Override PartName="/ppt/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/><Override PartName="/ppt/slides/slide1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slide+xml"/></Types>`);
       zip.file("_rels/.rels", rootRels("ppt/presentation.xml"));
       zip.file("ppt/presentation.xml", XML_HEAD + `<p:presentation xmlns:a="${NS.a}" xmlns:r="${NS.r}" xmlns:p="${NS.p}"><p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rId1"/></p:sldMasterIdLst><p:sldIdLst><p:sldId id="256" r:id="rId2"/></p:sldIdLst><p:sldSz cx="12192000" cy="6858000"/><p:notesSz cx="6858000" cy="9144000"/></p:presentation>`);
