@@ -109,6 +109,19 @@ QByteArray draftText(const QString& path) {
     return draft.contains("parts") ? decoded(draft["parts"], part) : QByteArray();
 }
 
+// Whether the bytes a key's draft at `path` puts into its document part hold `text`: then the
+// part made whole holds it too, and the bench need not read the draft's base file (the part as the
+// file holds it, a megabyte on the large document) to see it, as the application never does.
+bool editHolds(const QString& path, const QByteArray& text) {
+    QFile opened(path);
+    const json draft = opened.open(QIODevice::ReadOnly) ? json::parse(opened.readAll().toStdString(), nullptr, false) : json();
+    const json edit = draft.is_object() && draft.contains("edits") && draft["edits"].is_object()
+                          ? draft["edits"].value("word/document.xml", json())
+                          : json();
+    return edit.is_object() && edit.contains("base64") && edit["base64"].is_string() &&
+           QByteArray::fromBase64(QByteArray::fromStdString(edit["base64"].get<std::string>())).contains(text);
+}
+
 // Whether a draft in `folder` holds `text`. A draft is read only when it is new or was written
 // again since `seen` last saw it: the bench's looks run on the thread that writes the drafts.
 bool draftHolds(const QString& folder, const QByteArray& text, std::map<QString, QDateTime>& seen) {
@@ -118,7 +131,7 @@ bool draftHolds(const QString& folder, const QByteArray& text, std::map<QString,
             continue;
         }
         seen[file.fileName()] = stamp;
-        if (draftText(file.filePath()).contains(text)) {
+        if (editHolds(file.filePath(), text) || draftText(file.filePath()).contains(text)) {
             return true;
         }
     }

@@ -26,19 +26,6 @@ QStringList draftTexts(const QString& folder) {
     return texts;
 }
 
-// The files of the drafts on disk: each draft, and the base file its edits are over.
-std::map<QString, QByteArray> draftFiles(const QString& folder) {
-    std::map<QString, QByteArray> files;
-    for (const QString& name :
-         QDir(folder).entryList({QStringLiteral("*.json"), QStringLiteral("*.draft-base")}, QDir::Files)) {
-        QFile file(QDir(folder).filePath(name));
-        if (file.open(QIODevice::ReadOnly)) {
-            files[name] = file.readAll();
-        }
-    }
-    return files;
-}
-
 // The one draft among `files`, parsed; null when there is not exactly one.
 json theDraft(const std::map<QString, QByteArray>& files) {
     std::vector<json> found;
@@ -590,12 +577,6 @@ TEST(CanvasOfficeDrafts, ExportingACopyLeavesTheEditsToBeSaved) {
     EXPECT_EQ(page.save()["name"], "Letter.docx");
     EXPECT_TRUE(
         zipParts(letter)[QStringLiteral("word/document.xml")].contains("Dear reader, exported first"));
-}
-
-// The draft files on disk, by name, as a kill at this moment would leave them.
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A key typed while a save is writing its file goes to a draft a moment later: it names the

@@ -335,6 +335,23 @@ inline std::optional<QByteArray> draftDocument(const QString& path) {
     return std::nullopt;
 }
 
+// The bytes of the file at `path` (none when it cannot be read).
+inline QByteArray bytesOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The files of the drafts on disk, by name, as a kill at this moment would leave them: each
+// draft, and the base file its edits are over.
+inline std::map<QString, QByteArray> draftFiles(const QString& folder) {
+    std::map<QString, QByteArray> files;
+    for (const QString& name :
+         QDir(folder).entryList({QStringLiteral("*.json"), QStringLiteral("*.draft-base")}, QDir::Files)) {
+        files[name] = bytesOf(QDir(folder).filePath(name));
+    }
+    return files;
+}
+
 inline QList<QByteArray> draftDocuments(const QString& folder) {
     QList<QByteArray> documents;
     const QDir drafts(folder);

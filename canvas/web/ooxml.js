@@ -13,6 +13,7 @@
     ct: "http://schemas.openxmlformats.org/package/2006/content-types"
   };
   const { Part, readPart, partText, partBytes, knownText, wrote, parseXml, matchSequences, escapeText, escapeAttribute, qualified } = window.OOXMLParts;
+  const { ReadText, byteEdit } = window.OOXMLTextEdits;
   const utf8 = new TextEncoder();
   const XML_HEAD = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>\n';
   const REL_TYPE = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
@@ -64,13 +65,29 @@
     }
     return fallback;
   }
+  // JSZip encodes a part given as text a slice of 16 K characters at a time, each slice on its
+  // own, so a character outside the basic plane (an emoji) that a slice boundary splits was written
+  // as two broken halves, at random places of a long document: every part goes to it as UTF-8
+  // bytes, encoded whole, and its text is kept as written.
+  function encodesWholeParts(zip) {
+    const file = zip.file;
+    zip.file = function (name, data) {
+      if (arguments.length < 2 || typeof data !== "string") { return file.apply(zip, arguments); }
+      const bytes = utf8.encode(data);
+      const result = file.call(zip, name, bytes, ...Array.prototype.slice.call(arguments, 2));
+      wrote(zip, name, bytes);
+      wrote(zip, name, data);
+      return result;
+    };
+    return zip;
+  }
   // A package whose parts are named outside of it ("../", "/" or a drive) is no office document,
   // however it was made; JSZip quietly shortens such names, so it is refused as it was written.
   const climbsOut = (name) => /^([\\/]|[A-Za-z]:)/.test(name) || name.split(/[\\/]/).includes("..");
   // `changed` (part names to their bytes) stands in for what the package holds of those parts:
   // the edits a draft kept, over the file they were made to.
   async function openPackage(bytes, changed) {
-    const zip = await JSZip.loadAsync(bytes);
+    const zip = encodesWholeParts(await JSZip.loadAsync(bytes));
     for (const file of Object.values(zip.files)) {
       if (climbsOut(file.unsafeOriginalName || file.name)) {
         const error = new Error("names outside the package");
@@ -115,10 +132,11 @@
   }
   // The parts written since the package was read and no file took yet, or null for a package
   // made here of which no package was made yet, which no file holds at all.
-  async function changedParts(zip) {
+  async function changedParts(zip, leftOut = null) {
     if (!zip.changes) { return null; }
     const parts = {};
     for (const name of zip.changes.written.keys()) {
+      if (name === leftOut) { continue; }
       const file = zip.file(name);
       if (file) { parts[name] = await partBytes(file); }
     }
@@ -343,8 +361,6 @@
       // Note references are numbered through the document, as a word processor shows them.
       const notes = { keptFootnote: 0, keptEndnote: 0 };
       const paragraphs = children(body, NS.w, "p").map((p) => ({ element: p, runs: DocumentModel.runs(p, notes), ...look(p) }));
-      // Made now, so the first draft after a read does not make them all.
-      paragraphs.forEach((paragraph) => signatureOf(paragraph.runs));
       // What the page shows in order: the paragraphs, and in their places the blocks it keeps
       // without showing them (tables, content controls).
       const blocks = [];
@@ -356,7 +372,14 @@
         else if (node.localName === "sdt") { blocks.push({ kept: "keptContent", element: node }); }
       }
       if (!paragraphs.length) { blocks.push({ paragraph: 0 }); }
-      return { zip, path, part, doc: part.doc, body, blocks, paragraphs: paragraphs.length ? paragraphs : [{ runs: [] }] };
+      // The package holds the part as read: no edits over it.
+      heldEdits.set(zip.file(path), { over: part.text, edits: [] });
+      return {
+        zip, path, part, doc: part.doc, body, blocks, paragraphs: paragraphs.length ? paragraphs : [{ runs: [] }],
+        // The paragraphs each edit is matched against and their signatures, made now so the first
+        // draft after a read does not make them all; the same while the document is shown.
+        read: paragraphs, readSignatures: paragraphs.map((paragraph) => signatureOf(paragraph.runs)), readText: new ReadText(part.text)
+      };
     },
     // The pieces of a paragraph in document order: each text element of a text run (w:t, w:tab,
     // w:br) with the run's emphasis, and the objects the page keeps in their places.
@@ -403,7 +426,7 @@
       return runs;
     },
     blank() {
-      const zip = new JSZip();
+      const zip = encodesWholeParts(new JSZip());
       zip.file("[Content_Types].xml", XML_HEAD + `<Types xmlns="${NS.ct}"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/></Types>`);
       zip.file("_rels/.rels", rootRels("word/document.xml"));
       zip.file("word/document.xml", XML_HEAD + `<w:document xmlns:w="${NS.w}" xmlns:r="${NS.r}"><w:body><w:p/><w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1440" w:right="1440" w:bottom="1440" w:left="1440" w:header="708" w:footer="708" w:gutter="0"/></w:sectPr></w:body></w:document>`);
@@ -536,24 +559,30 @@
       }
       return `<${qualified(prefix, "p")}>${properties ? part.source(properties) : ""}${DocumentModel.newRunsXml(part, chars, prefix)}</${qualified(prefix, "p")}>`;
     },
-    // Only the paragraphs the user changed are written anew; every other byte of the document,
-    // and every other part of the package, stays as it was read.
-    // With `prospective`, the edits are not written: the changed part's text is given instead
-    // ({ path: text }, or {} when nothing changed), for a draft, and the package stays as it was.
-    // The paragraphs are matched to those read when the document was shown, so nothing is read
-    // again after an edit.
-    async apply(model, paragraphs, prospective = false) {
+    // The edits that make the part's text as read show `paragraphs`, in their order
+    // (`Part.orderedEdits`); nothing is written. Only the paragraphs the user changed are written
+    // anew; every other byte of the document, and every other part of the package, stays as it
+    // was read. The paragraphs are matched to those read when the document was shown, so nothing
+    // is read again after an edit, and a key in a document of thousands of paragraphs looks only
+    // at the paragraphs between those it left as they were.
+    edits(model, paragraphs) {
       const { part, body } = model;
       part.edits = [];
       part.opened = new Map();
-      const kept = model.paragraphs.filter((paragraph) => paragraph.element);
-      const before = kept.map((paragraph) => signatureOf(paragraph.runs));
+      const kept = model.read;
+      const before = model.readSignatures;
       const after = paragraphs.map((paragraph) => signatureOf(paragraph.runs));
-      const pairs = matchSequences(before, after);
-      pairs.push([kept.length, paragraphs.length]);
+      // As matchSequences pairs them, with the common start and end set aside first.
+      let start = 0;
+      while (start < before.length && start < after.length && before[start] === after[start]) { start += 1; }
+      let endBefore = before.length;
+      let endAfter = after.length;
+      while (endBefore > start && endAfter > start && before[endBefore - 1] === after[endAfter - 1]) { endBefore -= 1; endAfter -= 1; }
+      const pairs = matchSequences(before.slice(start, endBefore), after.slice(start, endAfter)).map(([o, n]) => [o + start, n + start]);
+      pairs.push(endBefore < before.length ? [endBefore, endAfter] : [kept.length, paragraphs.length]);
       const sectPr = child(body, NS.w, "sectPr");
-      let previous = -1;
-      let previousNew = -1;
+      let previous = start - 1;
+      let previousNew = start - 1;
       for (const [oldIndex, newIndex] of pairs) {
         const olds = kept.slice(previous + 1, oldIndex);
         const news = paragraphs.slice(previousNew + 1, newIndex);
@@ -584,21 +613,43 @@
         previous = oldIndex;
         previousNew = newIndex;
       }
-      if (prospective) {
-        const text = part.changed() ? part.result() : null;
-        part.edits = [];
-        part.opened = new Map();
-        return text === null ? {} : { [model.path]: text };
-      }
+      const edits = part.orderedEdits();
+      part.edits = [];
+      part.opened = new Map();
+      return edits;
+    },
+    // What the package's document part `file` holds, as edits over the text the model read; null
+    // when that is not known.
+    held(model, file) {
+      const held = file ? heldEdits.get(file) : null;
+      return held && held.over === model.part.text ? held.edits : null;
+    },
+    // Whether the package's document part must be written for `edits`: they change the text as
+    // read, or the package holds other text (a save wrote edits that have all been taken back).
+    differs(model, edits) {
+      const held = DocumentModel.held(model, model.zip.file(model.path));
+      return edits.length > 0 || !held || held.length > 0;
+    },
+    text: (model, edits) => OOXMLTextEdits.compose(model.readText, edits),
+    // With `prospective`, the edits are not written: the changed part's text is given instead
+    // ({ path: text }, or {} when nothing changed), for a draft, and the package stays as it was.
+    async apply(model, paragraphs, prospective = false) {
+      const edits = DocumentModel.edits(model, paragraphs);
+      const differs = DocumentModel.differs(model, edits);
+      if (prospective) { return differs ? { [model.path]: DocumentModel.text(model, edits) } : {}; }
       // The document stays as it was read: each apply writes every edit since then anew. Reading
       // the written part again (its parse, a quarter of a second on a part of a megabyte) held
       // the page's keys while a save began.
-      if (part.changed()) { model.zip.file(model.path, part.result()); }
-      part.edits = [];
-      part.opened = new Map();
+      if (differs) {
+        model.zip.file(model.path, DocumentModel.text(model, edits));
+        heldEdits.set(model.zip.file(model.path), { over: model.part.text, edits });
+      }
       return null;
     }
   };
+  // What each JSZip object of a document part holds, as edits over the text it was read as
+  // ({ over: that text, edits }): the part as read, and each one a save wrote.
+  const heldEdits = new WeakMap();
 
   // ---- Workbooks -----------------------------------------------------------------------------
   const columnName = (index) => { let name = ""; index += 1; while (index > 0) { const m = (index - 1) % 26; name = String.fromCharCode(65 + m) + name; index = Math.floor((index - 1) / 26); } return name; };
@@ -733,7 +784,7 @@
       return { part, doc: part.doc, cells, originals, formats, formulas };
     },
     blank() {
-      const zip = new JSZip();
+      const zip = encodesWholeParts(new JSZip());
       zip.file("[Content_Types].xml", XML_HEAD + `<Types xmlns="${NS.ct}"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/></Types>`);
       zip.file("_rels/.rels", rootRels("xl/workbook.xml"));
       zip.file("xl/workbook.xml", XML_HEAD + `<workbook xmlns="${NS.s}" xmlns:r="${NS.r}"><sheets><sheet name="Sheet1" sheetId="1" r:id="rId1"/></sheets></workbook>`);
@@ -1076,7 +1127,7 @@
       return { zip, path, presentation, rels, slides, size, context: firstMaster ? firstMaster.context : { layout: null, master: null, defaults } };
     },
     async blank() {
-      const zip = new JSZip();
+      const zip = encodesWholeParts(new JSZip());
       zip.file("[Content_Types].xml", XML_HEAD + `<Types xmlns="${NS.ct}"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/ppt/presentation.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.presentation.main+xml"/><Override PartName="/ppt/slideMasters/slideMaster1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slideMaster+xml"/><Override PartName="/ppt/slideLayouts/slideLayout1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slideLayout+xml"/><Override PartName="/ppt/theme/theme1.xml" ContentType="application/vnd.openxmlformats-officedocument.theme+xml"/><Override PartName="/ppt/slides/slide1.xml" ContentType="application/vnd.openxmlformats-officedocument.presentationml.slide+xml"/></Types>`);
       zip.file("_rels/.rels", rootRels("ppt/presentation.xml"));
       zip.file("ppt/presentation.xml", XML_HEAD + `<p:presentation xmlns:a="${NS.a}" xmlns:r="${NS.r}" xmlns:p="${NS.p}"><p:sldMasterIdLst><p:sldMasterId id="2147483648" r:id="rId1"/></p:sldMasterIdLst><p:sldIdLst><p:sldId id="256" r:id="rId2"/></p:sldIdLst><p:sldSz cx="12192000" cy="6858000"/><p:notesSz cx="6858000" cy="9144000"/></p:presentation>`);
@@ -1345,24 +1396,37 @@
     for (const [name, text] of Object.entries(await DocumentModel.apply(model, paragraphs, true))) { parts[name] = utf8.encode(text); }
     return parts;
   };
-  // The edit of the document's part is found in its text; its bytes whole are made only when a
-  // draft has to hold them ("parts", read once).
+  // The edit of the document's part is found from its edits and those of the part as the file
+  // holds it, without writing its text: a key typed into a part of a megabyte makes the bytes of
+  // the key. The text is written only when the file's part is not known as edits, and its bytes
+  // whole only when a draft has to hold them ("parts", made once).
   DocumentModel.draftChanges = async (model, paragraphs) => {
-    const parts = await changedParts(model.zip);
+    const zip = model.zip;
+    const name = model.path;
+    const parts = await changedParts(zip, name);
     if (!parts) { return null; }
-    const texts = await DocumentModel.apply(model, paragraphs, true);
+    const now = DocumentModel.edits(model, paragraphs);
+    const written = zip.changes.written.has(name);
+    const changed = written || DocumentModel.differs(model, now);
+    let text = null;
+    const textNow = () => (text === null ? (text = DocumentModel.text(model, now)) : text);
     const edits = {};
-    for (const [name, text] of Object.entries(texts)) {
-      const edit = await textEdit(model.zip, name, text);
-      if (edit) { edits[name] = edit; } else { parts[name] = utf8.encode(text); }
+    if (changed) {
+      const from = written ? zip.changes.base.get(name) : zip.file(name);
+      const was = DocumentModel.held(model, from);
+      if (was) { edits[name] = byteEdit(model.readText, was, now); }
+      else {
+        const edit = await textEdit(zip, name, textNow());
+        if (edit) { edits[name] = edit; } else { parts[name] = utf8.encode(textNow()); }
+      }
     }
-    Object.assign(edits, await partEdits(model.zip, Object.fromEntries(Object.entries(parts).filter(([name]) => !(name in edits)))));
+    Object.assign(edits, await partEdits(zip, Object.fromEntries(Object.entries(parts).filter(([part]) => !(part in edits)))));
     let whole = null;
     const changes = { edits, file: null };
     Object.defineProperty(changes, "parts", {
       enumerable: true,
       get() {
-        if (!whole) { whole = { ...parts, ...Object.fromEntries(Object.entries(texts).filter(([name]) => name in edits).map(([name, text]) => [name, utf8.encode(text)])) }; }
+        if (!whole) { whole = { ...parts, ...(changed && name in edits ? { [name]: utf8.encode(textNow()) } : {}) }; }
         return whole;
       }
     });

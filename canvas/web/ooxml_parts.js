@@ -133,9 +133,14 @@
     }
 
     changed() { return this.edits.length > 0; }
-    // The part's text with the edits in place; edits at one offset keep the order they were made in.
+    // The edits as they stand, each { start, end, text }, in the order the result puts them in:
+    // edits at one offset keep the order they were made in.
+    orderedEdits() {
+      return this.edits.map((edit, order) => ({ start: edit.start, end: edit.end, text: edit.text, order })).sort((a, b) => a.start - b.start || a.order - b.order);
+    }
+    // The part's text with the edits in place.
     result() {
-      const edits = this.edits.map((edit, order) => ({ start: edit.start, end: edit.end, text: edit.text, order })).sort((a, b) => a.start - b.start || a.order - b.order);
+      const edits = this.orderedEdits();
       let out = "";
       let at = 0;
       for (const edit of edits) {

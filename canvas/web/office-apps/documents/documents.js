@@ -85,7 +85,20 @@
   // block (by its count among the kept ones) it follows directly, if any.
   function paragraphs() {
     forgetChangedBlocks(blockChanges.takeRecords());
+    // Blocks neither came nor went: only those something changed in are read again.
+    if (rows && rowsOfStructure === structure) {
+      if (touched.size) {
+        rows = rows.slice();
+        for (const block of touched) {
+          const index = rowOf.get(block);
+          if (index !== undefined) { rows[index] = { runs: runsOfBlock(block), follows: rows[index].follows }; }
+        }
+        touched.clear();
+      }
+      return rows.length ? rows : [{ runs: [] }];
+    }
     const result = [];
+    rowOf = new Map();
     let follows = null;
     for (const block of Array.from(page.childNodes)) {
       if (block.nodeType === 1 && block.classList.contains("kept")) {
@@ -93,53 +106,69 @@
         continue;
       }
       if (block.nodeType !== 1 && !(block.nodeType === 3 && block.textContent.trim())) { continue; }
-      if (runsOf.has(block)) {
-        result.push({ runs: runsOf.get(block), follows });
-        follows = null;
-        continue;
-      }
-      const runs = [];
-      const walk = (node, bold, italic) => {
-        if (node.nodeType === 3) {
-          if (node.textContent) {
-            const last = runs[runs.length - 1];
-            if (last && last.bold === bold && last.italic === italic) { last.text += node.textContent; }
-            else { runs.push({ text: node.textContent, bold, italic }); }
-          }
-          return;
-        }
-        if (node.nodeType !== 1) { return; }
-        if (node.classList.contains("kept")) {
-          if (node.dataset.inline !== undefined) { runs.push({ kept: Number(node.dataset.inline) }); }
-          return;
-        }
-        if (node.tagName === "BR") {
-          if (node.nextSibling) { runs.push({ text: "\n", bold, italic }); }
-          return;
-        }
-        const style = node.style || {};
-        const b = bold || ["B", "STRONG"].includes(node.tagName) || Number(style.fontWeight) >= 600 || style.fontWeight === "bold";
-        const i = italic || ["I", "EM"].includes(node.tagName) || style.fontStyle === "italic";
-        node.childNodes.forEach((childNode) => walk(childNode, b, i));
-      };
-      walk(block, false, false);
-      runsOf.set(block, runs);
-      result.push({ runs, follows });
+      rowOf.set(block, result.length);
+      result.push({ runs: runsOfBlock(block), follows });
       follows = null;
     }
+    rows = result;
+    rowsOfStructure = structure;
+    touched.clear();
     return result.length ? result : [{ runs: [] }];
+  }
+  // The runs of a block as the page shows them, read once until something in it changes.
+  function runsOfBlock(block) {
+    if (runsOf.has(block)) { return runsOf.get(block); }
+    const runs = [];
+    const walk = (node, bold, italic) => {
+      if (node.nodeType === 3) {
+        if (node.textContent) {
+          const last = runs[runs.length - 1];
+          if (last && last.bold === bold && last.italic === italic) { last.text += node.textContent; }
+          else { runs.push({ text: node.textContent, bold, italic }); }
+        }
+        return;
+      }
+      if (node.nodeType !== 1) { return; }
+      if (node.classList.contains("kept")) {
+        if (node.dataset.inline !== undefined) { runs.push({ kept: Number(node.dataset.inline) }); }
+        return;
+      }
+      if (node.tagName === "BR") {
+        if (node.nextSibling) { runs.push({ text: "\n", bold, italic }); }
+        return;
+      }
+      const style = node.style || {};
+      const b = bold || ["B", "STRONG"].includes(node.tagName) || Number(style.fontWeight) >= 600 || style.fontWeight === "bold";
+      const i = italic || ["I", "EM"].includes(node.tagName) || style.fontStyle === "italic";
+      node.childNodes.forEach((childNode) => walk(childNode, b, i));
+    };
+    walk(block, false, false);
+    runsOf.set(block, runs);
+    return runs;
   }
   // The runs each block of the page was read as, until something in it changes: a key changes one
   // paragraph of thousands, and each draft reads them all. Read runs are never changed in place.
   const runsOf = new WeakMap();
+  // The rows paragraphs() gave last and each block's row, as the blocks stood at `structure`;
+  // the blocks something changed in since.
+  let rows = null;
+  let rowOf = new Map();
+  let rowsOfStructure = -1;
+  const touched = new Set();
+  // Counts the times blocks came or went, or changed what they are (kept, or text on its own).
+  let structure = 0;
   const blockOf = (node) => {
     while (node && node.parentNode !== page) { node = node.parentNode; }
     return node;
   };
   function forgetChangedBlocks(records) {
     for (const record of records) {
+      if (record.target === page) { structure += 1; continue; }
       const block = blockOf(record.target);
-      if (block) { runsOf.delete(block); }
+      if (!block) { continue; }
+      runsOf.delete(block);
+      touched.add(block);
+      if (block.nodeType === 3 || (block === record.target && record.type === "attributes")) { structure += 1; }
     }
   }
   const blockChanges = new MutationObserver(forgetChangedBlocks);
@@ -152,8 +181,9 @@
       // Bytes made in the outer page belong to its realm; JSZip here checks against its own types.
       model = await OOXML.Document.open(bytes ? Uint8Array.from(bytes) : null, parts);
       render(model);
-      // Read once now, so the first key's draft reads only its own paragraph.
-      paragraphs();
+      // Read and matched once now, so the first key's draft reads and compares only its own
+      // paragraph.
+      OOXML.Document.edits(model, paragraphs());
       this.dirty = false;
     },
     async save() {
@@ -247,7 +277,16 @@
     state() { return { paragraphs: paragraphs() }; }
   };
   // The blocks a place counts: those the page reads as paragraphs or keeps.
-  const blocksOfPage = () => Array.from(page.childNodes).filter((node) => node.nodeType === 1 || (node.nodeType === 3 && node.textContent.trim()));
+  let pageBlocks = null;
+  let pageBlocksOfStructure = -1;
+  function blocksOfPage() {
+    forgetChangedBlocks(blockChanges.takeRecords());
+    if (pageBlocksOfStructure !== structure) {
+      pageBlocks = Array.from(page.childNodes).filter((node) => node.nodeType === 1 || (node.nodeType === 3 && node.textContent.trim()));
+      pageBlocksOfStructure = structure;
+    }
+    return pageBlocks;
+  }
   // The text of `block` in order, as the page reads its runs: text nodes and line breaks, not what
   // the page keeps but does not edit (a look's tag, a picture).
   function textPieces(block) {
