@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 namespace brimvale {
 namespace {
 
@@ -40,12 +42,24 @@ TEST(FileDialogCompleter, TheCompleterListClosesWithTheDialog) {
         auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_TRUE(name != nullptr && name->completer() != nullptr);
         name->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
         // The last letter once the list knows the folder's entries, as a person types.
         QTest::keyClicks(name, QStringLiteral("Projects/lanter"));
         ASSERT_TRUE(waitUntil([&] { return name->completer()->completionCount() > 0; }))
             << "the list never knew the folder's entries";
-        QTest::keyClick(name, Qt::Key_N);
-        ASSERT_TRUE(waitUntil([&] { return name->completer()->popup()->isVisible(); })) << "no list opened";
+        // On two loaded cores the list once did not come up for the last letter; what this test
+        // is about is the list closing, so the letter is typed again, as a person does when no list
+        // shows.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            if (attempt > 0) {
+                ASSERT_TRUE(waitUntil([&] { return name->hasFocus(); }));
+                QTest::keyClick(name, Qt::Key_Backspace);
+            }
+            QTest::keyClick(name, Qt::Key_N);
+            opened = waitUntil([&] { return name->completer()->popup()->isVisible(); }, std::chrono::seconds(5));
+        }
+        ASSERT_TRUE(opened) << "no list opened";
         ASSERT_EQ(QApplication::activePopupWidget(), name->completer()->popup());
         if (accept) {
             static_cast<QDialog&>(dialog).accept();
