@@ -1,6 +1,6 @@
 // A Word document of thousands of paragraphs, moved through, selected, copied and scrolled as a
-// person does it, with keys and the wheel through the X server: the page lays out and paints only
-// the paragraphs near the view, and none of that may show.
+// person does it, with keys and the wheel through the X server: whatever the page does to lay out
+// and paint fewer of them, none of it may show.
 #include "canvas/canvas_office_test_support.h"
 #include "testing/support/outside_driver.h"
 
