@@ -1,5 +1,7 @@
 #include "canvas/office_key_journal.h"
 
+#include "canvas/canvas_message_fields.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -245,12 +247,8 @@ json OfficeKeyJournal::replay(const QString& id, std::optional<std::uint64_t> he
     // Only the journal of that very landing: a draft written since without one, or over another
     // count, holds other keys. Each value's kind is checked first: a damaged line may hold a
     // number where text belongs.
-    const auto textAt = [&header](const char* key) {
-        const auto found = header.find(key);
-        return found != header.end() && found->is_string() ? found->get<std::string>() : std::string();
-    };
-    if (!header.is_object() || textAt("format") != kFormat || textAt("draft") != id.toStdString() ||
-        !header.contains("held") ||
+    if (!header.is_object() || canvas_message_fields::optionalString(header, "format") != QLatin1String(kFormat) ||
+        canvas_message_fields::optionalString(header, "draft") != id || !header.contains("held") ||
         !header["held"].is_number_unsigned() || header["held"].get<std::uint64_t>() != *held) {
         return keys;
     }
