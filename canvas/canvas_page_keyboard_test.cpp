@@ -5,6 +5,8 @@
 #include "canvas/canvas_office_test_support.h"
 #include "foundation/controls/editor_focus_escape.h"
 #include "foundation/controls/focus_hand_back.h"
+#include "platform/web/web_view.h"
+#include "testing/support/shown_window.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -417,6 +419,38 @@ TEST(ToolPageKeyboard, APageNeverTypedIntoStartsAtItsDocumentAndTabEntersItsTool
             << shown.page.evaluate(QStringLiteral("document.activeElement.id")).dump();
     }
 }
+// A document page closed while its view still waits for a page's answer (where the user's Tab
+// left the keyboard, or that a file handed over is shown, keys held meanwhile): the page's owed
+// answers come as it ends, and find the view closing, not a view half gone. The sanitizer build
+// stops at once on an answer that reads a view being destroyed.
+TEST(ToolPageKeyboard, APageClosedWhileItsViewAwaitsTheAnswersOfItsPageEndsCleanly) {
+    const struct {
+        const char* owed;
+        std::function<void(WebView&)> ask;
+    } cases[] = {
+        {"where the Tab left the keyboard",
+         [](WebView& view) {
+             view.clearFocus();
+             view.setFocus(Qt::TabFocusReason);
+             EXPECT_TRUE(view.findingWhereTheKeyboardLanded());
+         }},
+        {"a hand-over, keys held", [](WebView& view) { view.runHoldingKeys(QStringLiteral("true")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owed);
+        OfficePage page(CanvasToolKind::mindMap);
+        auto* view = qobject_cast<WebView*>(page.host.webView());
+        ASSERT_NE(view, nullptr);
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view, testing::kWindowSystemPatienceMs));
+        ASSERT_TRUE(testing::waitUntil([&] { return view->focusProxy() != nullptr; }));
+        c.ask(*view);
+        // Closed before the event loop could bring the answer.
+        page.host.releasePage();
+        EXPECT_EQ(page.host.webView(), nullptr);
+    }
+}
+
 // Keys typed at once after a document is handed over all reach it, in their order, from wherever
 // the page's keyboard was: in the text, on a toolbar button clicked last (a space would press it),
 // or while the edits of the document being left are saved first.

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
 
@@ -23,6 +22,10 @@ constexpr std::size_t kMostHeldKeys = 2000;
 }  // namespace
 
 WebView::WebView(QWidget* parent) : QWebEngineView(parent) {}
+
+WebView::~WebView() {
+    *open_ = false;
+}
 
 bool WebView::focusNextPrevChild(bool next) {
     // The window's focus widget, not the application's: a window in the background still knows
@@ -70,32 +73,30 @@ void WebView::checkEntry(quint64 entry, Qt::FocusReason reason, int checksLeft) 
             "summary, [tabindex]:not([tabindex=\"-1\"]), "
             "[contenteditable]:not([contenteditable=\"false\"])') "
             "? 'whole' : 'words'"),
-        [self = QPointer<WebView>(this), entry, reason, checksLeft](const QVariant& answer) {
-            if (self == nullptr || self->entry_ != entry) {
+        [this, open = open_, entry, reason, checksLeft](const QVariant& answer) {
+            if (!*open || entry_ != entry) {
                 return;
             }
             const QString where = answer.toString();
             if ((where.isEmpty() || where == u"words") && checksLeft > 1) {
-                QTimer::singleShot(kEntryCheckMs, self, [self, entry, reason, checksLeft] {
-                    if (self != nullptr) {
-                        self->checkEntry(entry, reason, checksLeft - 1);
-                    }
+                QTimer::singleShot(kEntryCheckMs, this, [this, entry, reason, checksLeft] {
+                    checkEntry(entry, reason, checksLeft - 1);
                 });
                 return;
             }
-            self->checking_ = ~quint64{0};
-            QWidget* input = self->focusProxy() != nullptr ? self->focusProxy() : self.data();
+            checking_ = ~quint64{0};
+            QWidget* input = focusProxy() != nullptr ? focusProxy() : this;
             if (where == u"whole" && input->hasFocus()) {
                 // Entered again, as a Tab enters a page that is ready for it. A few times at most:
                 // a page that keeps the keyboard on its document all the same keeps it.
-                ++self->entriesAgain_;
-                self->enteringAgain_ = true;
+                ++entriesAgain_;
+                enteringAgain_ = true;
                 input->clearFocus();
                 // Still the Tab's entry, to the page's first control, for the window's keeper.
-                self->setProperty("brimvaleEnteredByTab", true);
-                self->setFocus(reason);
-                self->setProperty("brimvaleEnteredByTab", false);
-                self->enteringAgain_ = false;
+                setProperty("brimvaleEnteredByTab", true);
+                setFocus(reason);
+                setProperty("brimvaleEnteredByTab", false);
+                enteringAgain_ = false;
             }
         });
 }
@@ -112,10 +113,10 @@ void WebView::runHoldingKeys(const QString& script) {
     }
     ++keyHolds_;
     auto released = std::make_shared<bool>(false);
-    const auto release = [self = QPointer<WebView>(this), released] {
-        if (self != nullptr && !*released) {
+    const auto release = [this, open = open_, released] {
+        if (*open && !*released) {
             *released = true;
-            self->releaseKeys();
+            releaseKeys();
         }
     };
     page()->runJavaScript(script, [release](const QVariant&) { release(); });

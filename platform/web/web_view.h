@@ -19,11 +19,15 @@ namespace brimvale {
 // first time a view is shown its page is not ready for that when the keyboard arrives, and took
 // it as a whole, a stop of its own before its first control: the view then enters it once more.
 // A page with nothing to take the keyboard (a preview of words) keeps it as a whole, once.
+//
+// A page's script answers still owed as it ends come then, also when the page is the view's own
+// child and ends after the view's own parts: they find the view closing and do nothing.
 class WebView : public QWebEngineView {
     Q_OBJECT
 
 public:
     explicit WebView(QWidget* parent = nullptr);
+    ~WebView() override;
 
     // While the view has yet to learn where its page put the keyboard it was given by Tab: until
     // then it may enter the page once more.
@@ -63,6 +67,9 @@ private:
     int keyHolds_ = 0;
     std::vector<std::unique_ptr<QKeyEvent>> heldKeys_;
     std::function<void(const QEvent&)> inputWatch_;
+    // False from the start of the view's end: the script answers hold it and read it, never the
+    // view (a QPointer to it is still set while the QWidget part ends the page).
+    std::shared_ptr<bool> open_ = std::make_shared<bool>(true);
 };
 
 }  // namespace brimvale
