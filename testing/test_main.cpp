@@ -1,6 +1,14 @@
 // GoogleTest entry point for every test executable: tests run inside a Qt application so that
 // timers, signals and coroutines have an event loop. Listing tests needs no application and so
 // no display.
+#ifndef BRIMVALE_TEST_GUI
+#define BRIMVALE_TEST_GUI 0
+#endif
+
+#if BRIMVALE_TEST_GUI
+#include "testing/window_manager_release.h"
+#endif
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -9,12 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <optional>
-
-#ifndef BRIMVALE_TEST_GUI
-#define BRIMVALE_TEST_GUI 0
-#endif
 
 int main(int argc, char** argv) {
     // Into a pipe stdout is kept in blocks: a test stopped at its time limit would show nothing of
@@ -35,11 +38,12 @@ int main(int argc, char** argv) {
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings->path()));
         }
     }
-    std::unique_ptr<QCoreApplication> app;
-    if (BRIMVALE_TEST_GUI) {
-        app = std::make_unique<QApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    }
+#if BRIMVALE_TEST_GUI
+    QApplication app(argc, argv);
+    brimvale::testing::WindowManagerRelease release;
+    app.installEventFilter(&release);
+#else
+    QCoreApplication app(argc, argv);
+#endif
     return RUN_ALL_TESTS();
 }

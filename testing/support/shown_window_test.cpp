@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QResizeEvent>
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -36,6 +37,22 @@ std::string listed(const std::vector<QSize>& sizes) {
         text += std::to_string(size.width()) + "x" + std::to_string(size.height()) + " ";
     }
     return text;
+}
+
+// A window hidden and shown again at once, again and again, as a test hides a page and shows it
+// in the next language: every showing is mapped and exposed. A map asked for while the window
+// manager still held the window from its last showing was taken back by the manager's late
+// withdrawal, and the window stayed hidden however long the test waited.
+TEST(ShownWindow, AWindowShownAgainRightAfterItsHideIsExposedEveryTime) {
+    QWidget window;
+    window.resize(650, 500);
+    for (int showing = 0; showing < 50; ++showing) {
+        SCOPED_TRACE(showing);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testing::kWindowSystemPatienceMs));
+        window.hide();
+        ASSERT_TRUE(testing::waitUntil([&] { return !window.windowHandle()->isExposed(); }));
+    }
 }
 
 // Resized again and again, the window hears nothing more of an earlier size once the call for a
