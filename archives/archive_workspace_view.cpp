@@ -5,6 +5,7 @@
 #include "foundation/controls/file_dialog_folder.h"
 #include "foundation/controls/reveal_in_file_manager.h"
 #include "foundation/controls/wrapped_sentence.h"
+#include "foundation/controls/wrapping_page.h"
 #include "foundation/localization/localized_data_size.h"
 #include "foundation/localization/localizer.h"
 #include "platform/files/file_manager_revealer.h"
@@ -236,7 +237,8 @@ void ArchiveWorkspaceView::build() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     outer->addWidget(scroll);
-    auto* content = new QWidget;
+    // Failures name archives and paths that wrap.
+    auto* content = new WrappingPage;
     content->setAutoFillBackground(true);
     QPalette pagePalette = content->palette();
     pagePalette.setColor(QPalette::Window, tasksPageBackground.resolved());

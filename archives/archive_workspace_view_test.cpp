@@ -188,13 +188,15 @@ TEST_F(ArchiveWorkspaceViewTest, AFailureNamingALongArchiveWrapsInsideThePage) {
             ASSERT_TRUE(
                 waitUntil([&] { return page.outcomeSymbols() == QStringList{"exclamationmark.circle"}; }));
             // The sentence wraps as the page's layout settles, a turn or more after it shows (later
-            // on a loaded machine): what is checked is where it comes to rest.
-            waitUntil([&] {
+            // on a loaded machine): what is checked is where it comes to rest, once every layout
+            // the page asked for is done, as the user sees it at the next paint.
+            ASSERT_TRUE(waitUntil([&] {
+                QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
                 const auto* sentence =
                     page.findChild<WrappedSentence*>(QStringLiteral("archiveOutcomeDetail"));
                 return sentence != nullptr &&
                        sentence->height() >= sentence->heightForWidth(sentence->width());
-            });
+            })) << "the name stays cut";
             QApplication::processEvents();
             auto* scroll = page.findChild<QScrollArea*>();
             ASSERT_NE(scroll, nullptr);
