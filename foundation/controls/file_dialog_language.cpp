@@ -1,5 +1,6 @@
 #include "foundation/controls/file_dialog_language.h"
 
+#include "foundation/controls/file_dialog_kept_files.h"
 #include "foundation/controls/file_dialog_names.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_data_size.h"
@@ -10,7 +11,6 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
-#include <QIdentityProxyModel>
 #include <QPointer>
 #include <QTreeView>
 
@@ -23,16 +23,17 @@ enum Column { name = 0, size = 1, kind = 2, changed = 3 };
 constexpr const char* kApplied = "brimvaleFileListInAppLanguage";
 
 // The dialog's file system model with those cells written in the app language, the one text a
-// change of language makes all of them write again.
-class AppLanguageFileList : public QIdentityProxyModel {
+// change of language makes all of them write again. Like every list of a dialog's files, it keeps
+// them as they are.
+class AppLanguageFileList : public KeptFileList {
 public:
-    explicit AppLanguageFileList(QObject* parent) : QIdentityProxyModel(parent) {}
+    explicit AppLanguageFileList(QFileDialog& dialog) : KeptFileList(dialog) {}
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::DisplayRole && index.column() != Column::name) {
             return FileDialogLanguage::cellText(index);
         }
-        return QIdentityProxyModel::data(index, role);
+        return KeptFileList::data(index, role);
     }
 
     void languageChanged() { Q_EMIT layoutChanged(); }
@@ -71,7 +72,7 @@ void FileDialogLanguage::apply(QFileDialog& dialog) {
         return;  // a dialog of the desktop's own, which follows the desktop
     }
     dialog.setProperty(kApplied, true);
-    auto* list = new AppLanguageFileList(&dialog);
+    auto* list = new AppLanguageFileList(dialog);
     dialog.setProxyModel(list);
     // Dates differ in length from language to language: size, kind and date take what they need,
     // and the name has what is left of the list's width. Qt's own widths give the name a fixed
@@ -116,6 +117,7 @@ bool FileDialogLanguage::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
         if (auto* dialog = qobject_cast<QFileDialog*>(watched)) {
             apply(*dialog);
+            keepFilesAsTheyAre(*dialog);
             nameFileDialogChoosers(*dialog);
         }
     }

@@ -11,8 +11,9 @@ namespace brimvale {
 // change in the desktop's locale, and a folder's kind from a table its Chinese translation lacks,
 // so the Chinese app listed "Folder" and English dates cut short in a narrow column ("28 Dec…").
 // Every file dialog the application shows gets a list that writes those cells in the app
-// language, and a date column as wide as its dates, and its choosers named for a screen reader
-// (nameFileDialogChoosers). It watches the application's events from the
+// language, and a date column as wide as its dates, its choosers named for a screen reader
+// (nameFileDialogChoosers), and its files kept as they are: no Delete, Rename or drop of the
+// dialog changes them (keepFilesAsTheyAre). It watches the application's events from the
 // moment it is made. Main thread.
 class FileDialogLanguage : public QObject {
     Q_OBJECT
