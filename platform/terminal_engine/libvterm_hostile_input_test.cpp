@@ -61,11 +61,11 @@ TEST(LibvtermHostileInput, AScrollbackLineShowsNoHalfCharacterAtANarrowerEdge) {
     EXPECT_EQ(engine->lineText(-1), QString(18, u'x'));
 }
 
-// A wide character that a narrower screen cut at its edge is lost whole: its right half, kept
-// past the edge with the rest of the line, does not come back alone when the screen widens after
-// another, narrower size: cut by a narrower screen or by one that widened short of it, on the
-// screen and for a line that came back from the scrollback.
-TEST(LibvtermHostileInput, AWideCharacterCutByANarrowerEdgeDoesNotComeBackAsAHalf) {
+// A wide character that a narrower screen cut at its edge shows as a blank there, never as a
+// half, and comes back whole, with the text after it, once the screen is wide enough again, as
+// in xterm: cut by a narrower screen or by one that widened short of it, on the screen and for a
+// line that came back from the scrollback.
+TEST(LibvtermHostileInput, AWideCharacterCutByANarrowerEdgeComesBackWholeAndNeverAsAHalf) {
     struct Case {
         const char* what;
         const char* output;
@@ -74,26 +74,26 @@ TEST(LibvtermHostileInput, AWideCharacterCutByANarrowerEdgeDoesNotComeBackAsAHal
     };
     const Case cases[] = {
         // 😀 in columns 4 and 5.
-        {"on the screen", "abcd\xf0\x9f\x98\x80" "ef", {5, 4, 10}, QStringLiteral("abcd  ef")},
-        {"from the scrollback", "abcd\xf0\x9f\x98\x80" "ef\r\n\n", {5, 4, 10}, QStringLiteral("abcd  ef")},
+        {"on the screen", "abcd\xf0\x9f\x98\x80" "ef", {5, 4, 10}, QStringLiteral("abcd\U0001f600ef")},
+        {"from the scrollback", "abcd\xf0\x9f\x98\x80" "ef\r\n\n", {5, 4, 10}, QStringLiteral("abcd\U0001f600ef")},
         // 漢 in columns 4 and 5, 字 in 6 and 7: widened to 7, 字 is cut.
-        {"widened short of it", "abcd\xe6\xbc\xa2\xe5\xad\x97", {4, 7, 4, 10}, QStringLiteral("abcd\u6f22")},
+        {"widened short of it", "abcd\xe6\xbc\xa2\xe5\xad\x97", {4, 7, 4, 10}, QStringLiteral("abcd\u6f22\u5b57")},
     };
     for (const auto& c : cases) {
         auto engine = makeLibvtermTerminalEngine(2, 10, {});
         engine->feed(QByteArray(c.output));
         for (const int width : c.widths) {
             engine->resize(3, width);
-        }
-        EXPECT_EQ(engine->lineText(0), c.line) << c.what;
-        for (int column = 0; column < engine->columns(); ++column) {
-            const TerminalCell cell = engine->cell(0, column);
-            if (cell.width == 0) {
-                EXPECT_EQ(engine->cell(0, column - 1).width, 2) << c.what << " at " << column;
-            } else if (cell.width == 2) {
-                EXPECT_EQ(engine->cell(0, column + 1).width, 0) << c.what << " at " << column;
+            for (int column = 0; column < engine->columns(); ++column) {
+                const TerminalCell cell = engine->cell(0, column);
+                if (cell.width == 0) {
+                    EXPECT_EQ(engine->cell(0, column - 1).width, 2) << c.what << " at " << column << ", " << width;
+                } else if (cell.width == 2) {
+                    EXPECT_EQ(engine->cell(0, column + 1).width, 0) << c.what << " at " << column << ", " << width;
+                }
             }
         }
+        EXPECT_EQ(engine->lineText(0), c.line) << c.what;
     }
 }
 

@@ -272,6 +272,8 @@ TEST(LibvtermSequences, SequencesLeaveTheScreenAndCursorXtermLeaves) {
         QByteArray reply = {};
         QString copy = {};
         bool reversed = false;
+        // The screen's widths after the bytes, one after the other.
+        std::vector<int> widths = {};
     };
     const QString clock = QStringLiteral("bin") + QString(56, u' ') + QStringLiteral("[12:00:00]");
     const Case cases[] = {
@@ -400,6 +402,31 @@ TEST(LibvtermSequences, SequencesLeaveTheScreenAndCursorXtermLeaves) {
         {std::string(80, 'a') + "\x1b[XX", QString(79, u'a') + u'X', {0, 79}, "ECH at the last column"},
         {std::string(80, 'a') + "\x1b[PX", QString(79, u'a') + u'X', {0, 79}, "DCH at the last column"},
         {std::string(80, 'a') + "\x1b[@X", QString(79, u'a') + u'X', {0, 79}, "ICH at the last column"},
+        {std::string(80, 'a') + "\x1b[JX", QString(79, u'a') + u'X', {0, 79}, "ED at the last column"},
+        {std::string(80, 'a') + "\x1b[1JX", QString(79, u' ') + u'X', {0, 79}, "ED 1 at the last column"},
+        {std::string(80, 'a') + "\x1b[2JX", QString(79, u' ') + u'X', {0, 79}, "ED 2 at the last column"},
+        {std::string(80, 'a') + "\x1b[?JX", QString(79, u'a') + u'X', {0, 79}, "DECSED at the last column"},
+        {std::string(80, 'a') + "\x1b[?KX", QString(79, u'a') + u'X', {0, 79}, "DECSEL at the last column"},
+        // REP with the wrap pending repeats onto the next line, as a letter written there would go.
+        {std::string(80, 'a') + "\x1b[bX", QString(80, u'a') + QStringLiteral("\naX"), {1, 2},
+         "REP at the last column"},
+        {std::string(80, 'a') + "\x1b[3bX", QString(80, u'a') + QStringLiteral("\naaaX"), {1, 4},
+         "REP 3 at the last column"},
+        // A wide character written into the last two columns leaves the cursor on the last one,
+        // waiting to wrap.
+        {std::string(78, 'a') + "\xe4\xb8\xad\x1b[6n", QString(78, u'a') + QStringLiteral("\u4e2d"), {0, 79},
+         "CPR after a wide character in the last two columns", "\x1b[1;80R"},
+        {std::string(78, 'a') + "\xe4\xb8\xad\x1b[DX", QString(78, u'a') + u'X', {0, 79},
+         "CUB after a wide character in the last two columns"},
+        {std::string(78, 'a') + "\xe4\xb8\xad\x1b[2DX", QString(77, u'a') + QStringLiteral("X\u4e2d"), {0, 78},
+         "CUB 2 after a wide character in the last two columns"},
+        {std::string(78, 'a') + "\xe4\xb8\xadX", QString(78, u'a') + QStringLiteral("\u4e2d\nX"), {1, 1},
+         "a letter after a wide character in the last two columns"},
+        // A wide character a narrower screen cut, and the text after it, come back whole once the
+        // screen is as wide again.
+        {std::string(78, 'a') + "\xe4\xb8\xad\r\n" + std::string(77, 'b') + "\xe4\xb8\xad" "c\r\n",
+         QString(78, u'a') + QStringLiteral("\u4e2d\n") + QString(77, u'b') + QStringLiteral("\u4e2d" "c"), {2, 0},
+         "wide characters cut by narrower screens", {}, {}, false, {79, 78, 80}},
         // 0x5F of DEC Special Graphics is a blank, drawn and copied as a space, as in xterm.
         {"a\x1b(0_q\x1b(B_", QStringLiteral("a \u2500_"), {0, 4}, "0x5F in line drawing", {},
          QStringLiteral("a \u2500_")},
@@ -430,6 +457,9 @@ TEST(LibvtermSequences, SequencesLeaveTheScreenAndCursorXtermLeaves) {
         events.shellBytes = [&sent](const QByteArray& bytes) { sent += bytes; };
         const auto engine = makeLibvtermTerminalEngine(24, 80, events);
         engine->feed(c.bytes.data(), c.bytes.size());
+        for (const int width : c.widths) {
+            engine->resize(24, width);
+        }
         EXPECT_EQ(shownText(*engine).toStdString(), c.screen.toStdString()) << c.why;
         EXPECT_EQ(engine->cursor(), c.cursor)
             << c.why << ": " << engine->cursor().row << ", " << engine->cursor().column;
@@ -443,6 +473,9 @@ TEST(LibvtermSequences, SequencesLeaveTheScreenAndCursorXtermLeaves) {
         const auto bytewise = makeLibvtermTerminalEngine(24, 80, {});
         for (const char byte : c.bytes) {
             bytewise->feed(&byte, 1);
+        }
+        for (const int width : c.widths) {
+            bytewise->resize(24, width);
         }
         EXPECT_EQ(shownText(*bytewise), shownText(*engine)) << c.why << " fed a byte at a time";
         EXPECT_EQ(bytewise->cursor(), engine->cursor()) << c.why << " fed a byte at a time";

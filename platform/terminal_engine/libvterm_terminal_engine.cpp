@@ -180,8 +180,7 @@ private:
     static int onOsc(const char* command, std::size_t length, void* user);
     // What the screen buffer tells its owner.
     void pushLine(const VTermScreenCell* cells, std::size_t length, bool wrapped) override;
-    bool popLine(int columns, VTermScreenCell* cells, std::vector<VTermScreenCell>& beyond,
-                 bool& wrapped) override;
+    bool popLine(std::vector<VTermScreenCell>& cells, bool& wrapped) override;
     void termProp(VTermProp prop, const VTermValue& value) override;
     void cursorMoved(VTermPos position, VTermPos old, bool visible) override;
     void bell() override;
@@ -220,6 +219,7 @@ private:
     VTermScreenCell penCell() const;
     void resumeWrap();
     void endWrapWait();
+    void keepCursorAfterWideCharacter();
     void clearScrollback();
 
     Events events_;
@@ -277,7 +277,8 @@ LibvtermTerminalEngine::LibvtermTerminalEngine(int rows, int columns, Events eve
     vterm_state_set_unrecognised_fallbacks(state_, &fallbacks, this);
     vterm_state_reset(state_, 1);
     guard_.setSize(rows_, columns_);
-    guard_.setRepeatRoom([this] { return screen_->atRightEdge() ? 0 : columns_ - cursor().column; });
+    // Waiting at the right edge, the cursor wraps before the first repetition.
+    guard_.setRepeatRoom([this] { return screen_->atRightEdge() ? columns_ : columns_ - cursor().column; });
     keeper_ = std::make_unique<VtermCursorKeeper>(
         state_, [this](std::string_view bytes) { write(bytes); },
         [this](std::string_view request) { return ask(request); });
@@ -479,6 +480,13 @@ void LibvtermTerminalEngine::writeMixed(std::string_view piece) {
     std::size_t i = 0;
     while (i < piece.size()) {
         if (static_cast<unsigned char>(piece[i]) < 0x20) {
+            // The text before a control may end in a wide character at the right edge, whose
+            // cursor the control must meet where xterm's stands.
+            if (i > from && static_cast<unsigned char>(piece[i - 1]) >= 0x80) {
+                write(piece.substr(from, i - from));
+                from = i;
+                keepCursorAfterWideCharacter();
+            }
             i = endOfControl(piece, i);
             continue;
         }
@@ -499,6 +507,7 @@ void LibvtermTerminalEngine::writeMixed(std::string_view piece) {
         i = end;
     }
     write(piece.substr(from));
+    keepCursorAfterWideCharacter();
 }
 
 void LibvtermTerminalEngine::writeRun(std::string_view piece, std::size_t& from, std::size_t start,
@@ -647,6 +656,21 @@ void LibvtermTerminalEngine::resumeWrap() {
     }
     const VtermLine kept = screen_->line(at.row);
     write("\x1b[" + std::to_string(columns_) + "G ");
+    screen_->setLine(at.row, kept);
+}
+
+// libvterm keeps the cursor on the left half of a wide character written into the last two
+// columns, waiting there to wrap; xterm's waits on the last column, where a position report and
+// a step left count from. A tab (which, unlike a cursor movement, origin mode does not keep
+// inside the margins) and a space put libvterm's there, and the row is put back as it was.
+// Without autowrap nothing waits, and libvterm's cursor stays where it writes the next character.
+void LibvtermTerminalEngine::keepCursorAfterWideCharacter() {
+    const TerminalPoint at = cursor();
+    if (!guard_.autowrap() || !screen_->wideAtRightEdge() || at.column != columns_ - 2) {
+        return;
+    }
+    const VtermLine kept = screen_->line(at.row);
+    write("\t ");
     screen_->setLine(at.row, kept);
 }
 
@@ -1311,34 +1335,14 @@ void LibvtermTerminalEngine::storeLine(const VTermScreenCell* cells, std::size_t
     }
 }
 
-bool LibvtermTerminalEngine::popLine(int columns, VTermScreenCell* cells, std::vector<VTermScreenCell>& beyond,
-                                     bool& wrapped) {
+bool LibvtermTerminalEngine::popLine(std::vector<VTermScreenCell>& cells, bool& wrapped) {
     if (scrollback_.empty()) {
         return false;
     }
-    const ScrollbackLine line = std::move(scrollback_.back());
+    ScrollbackLine& line = scrollback_.back();
+    cells = std::move(line.cells);
+    wrapped = line.wrapped;
     scrollback_.pop_back();
-    VTermScreenCell blank{};
-    blank.width = 1;
-    vterm_state_get_default_colors(state_, &blank.fg, &blank.bg);
-    // A line stored at a wider size must not end in half a character.
-    for (int column = 0; column < columns; ++column) {
-        VTermScreenCell cell = column < static_cast<int>(line.cells.size())
-                                   ? line.cells[static_cast<std::size_t>(column)]
-                                   : blank;
-        if (cell.width == 2 && cell.chars[0] != kWideContinuation && column + 1 >= columns) {
-            cell = blank;
-        }
-        cells[column] = cell;
-    }
-    // The rest waits for a wider screen, as on the screen it left.
-    const auto shown = std::min(line.cells.size(), static_cast<std::size_t>(columns));
-    beyond.assign(line.cells.begin() + static_cast<std::ptrdiff_t>(shown), line.cells.end());
-    // The right half of a character whose left half the edge took goes with it.
-    if (!beyond.empty() && beyond.front().chars[0] == kWideContinuation) {
-        beyond.front() = blank;
-    }
-    wrapped = line.wrapped && static_cast<int>(line.cells.size()) <= columns;
     if (selection_) {
         ++selection_->start.row;
         ++selection_->end.row;

@@ -318,6 +318,7 @@ void VtermInputGuard::escape(unsigned char c) {
         if (intermediates_.empty() && c == 'c') {
             setShownAs(false, false);
             setWriting(false, false, false);
+            setAutowrap(true);
             setConcealed(false);
             setIsoProtection(false);
             columnSwitchAllowed_ = false;
@@ -461,6 +462,7 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         // DECSTR: libvterm resets the character sets, the pen and these modes.
         setShownAs(false, reverseScreen_);
         setWriting(false, false, false);
+        setAutowrap(true);
         setConcealed(false);
         setIsoProtection(false);
         sets_ = {};
@@ -491,6 +493,8 @@ void VtermInputGuard::finishCsi(unsigned char final) {
                 setWriting(set, margins_, protectedPen_);
             } else if (dec && mode == "69") {
                 setWriting(insert_, set, protectedPen_);
+            } else if (dec && mode == "7") {
+                setAutowrap(set);
             } else if (dec && mode == "40") {
                 columnSwitchAllowed_ = set;
                 continue;
@@ -541,7 +545,11 @@ void VtermInputGuard::finishCsi(unsigned char final) {
         flush();
         hooks_.linesEdited();
     }
-    if (plainCsi && (final == 'K' || final == 'X' || final == 'P' || final == '@') && hooks_.charactersEdited) {
+    // ED (but ED 3, above) and the selective erases DECSED and DECSEL end the wait too.
+    const bool selectiveErase = leader_ == "?" && intermediates_.empty() && (final == 'J' || final == 'K');
+    if (((plainCsi && (final == 'J' || final == 'K' || final == 'X' || final == 'P' || final == '@')) ||
+         selectiveErase) &&
+        hooks_.charactersEdited) {
         flush();
         hooks_.charactersEdited();
     }
@@ -908,6 +916,13 @@ void VtermInputGuard::setWriting(bool insert, bool margins, bool protectedPen) {
     insert_ = insert;
     margins_ = margins;
     protectedPen_ = protectedPen;
+}
+
+void VtermInputGuard::setAutowrap(bool autowrap) {
+    if (autowrap != autowrap_) {
+        flush();
+        autowrap_ = autowrap;
+    }
 }
 
 void VtermInputGuard::flush() {

@@ -57,8 +57,8 @@ public:
         rows_ = rows;
         columns_ = columns;
     }
-    // How many times a character repeated now still fits on the cursor's line; without it, the
-    // screen's width.
+    // How many times a character repeated now still fits on the line it goes to (the next one
+    // when the cursor waits at the right edge to wrap); without it, the screen's width.
     void setRepeatRoom(std::function<int()> room) { repeatRoom_ = std::move(room); }
 
     // What the writer does in the guard's place, between two pieces: the pieces before are
@@ -73,8 +73,9 @@ public:
         std::function<void(bool decPrivate)> reportCursor;
         // Lines were inserted or deleted (IL, DL): the cursor goes to the left margin.
         std::function<void()> linesEdited;
-        // Characters were erased, deleted or inserted on the cursor's line (EL, ECH, DCH, ICH):
-        // a cursor waiting at the right edge to wrap waits no more, as in xterm.
+        // Characters were erased, deleted or inserted on the cursor's line or the screen (EL,
+        // ECH, DCH, ICH, ED, DECSEL, DECSED): a cursor waiting at the right edge to wrap waits no
+        // more, as in xterm.
         std::function<void()> charactersEdited;
         // CSI 3 J (terminfo's E3, which `clear` sends): the scrollback is emptied, the screen
         // left as it is. libvterm 0.1.4 ignores it.
@@ -92,6 +93,9 @@ public:
     // Whether text is written plainly over what is there: no insert mode (IRM), no left and
     // right margins (DECLRMM) and no protected pen (DECSCA). It too holds for a piece's text.
     bool plainWriting() const { return !insert_ && !margins_ && !protectedPen_; }
+    // Whether text wraps at the right edge (DECAWM, on after a full or soft reset). It too holds
+    // for a piece's text.
+    bool autowrap() const { return autowrap_; }
     // Whether the erases that ignore DECSCA's protection (ED, EL, ECH) keep protected cells too:
     // the last protection asked was an ISO protected area (ESC V ... ESC W), as in xterm. libvterm
     // knows DECSCA only; the guard gives it ESC V and ESC W as DECSCA's on and off. It too holds
@@ -145,6 +149,7 @@ private:
     static std::size_t wholeCharacter(const char* bytes, std::size_t length);
     void setShownAs(bool otherCharacterSet, bool reverseScreen);
     void setWriting(bool insert, bool margins, bool protectedPen);
+    void setAutowrap(bool autowrap);
     void setCharacterSets(const CharacterSets& sets);
     void cursorSlot(CursorSlot slot);
     void setConcealed(bool concealed);
@@ -169,6 +174,7 @@ private:
     bool insert_ = false;
     bool margins_ = false;
     bool protectedPen_ = false;
+    bool autowrap_ = true;
     bool isoProtection_ = false;
     // DEC private mode 40: DECCOLM is followed only while it is set, as xterm's default.
     bool columnSwitchAllowed_ = false;

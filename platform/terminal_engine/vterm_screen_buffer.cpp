@@ -80,12 +80,16 @@ VTermScreenCell VtermScreenBuffer::erasedCell() const {
     return cell;
 }
 
-VtermLine VtermScreenBuffer::blankLine(int columns) const {
+VTermScreenCell VtermScreenBuffer::blankCell() const {
     VTermScreenCell cell{};
     cell.width = 1;
     cell.fg = defaultForeground_;
     cell.bg = defaultBackground_;
-    return VtermLine{std::vector<VTermScreenCell>(static_cast<std::size_t>(columns), cell), false, {}, {}};
+    return cell;
+}
+
+VtermLine VtermScreenBuffer::blankLine(int columns) const {
+    return VtermLine{std::vector<VTermScreenCell>(static_cast<std::size_t>(columns), blankCell()), false, {}, {}};
 }
 
 std::optional<std::pair<int, int>> VtermScreenBuffer::takeDamage() {
@@ -180,7 +184,7 @@ void VtermScreenBuffer::putGlyph(const VTermGlyphInfo& info, VTermPos pos) {
     }
     phantom_.reset();
     if (end >= columns_) {
-        line.beyond.clear();
+        line.dropBeyond();
     }
     // A double-width line holds half as many characters, so its edge is halfway.
     if (end >= (info.dwl ? columns_ / 2 : columns_)) {
@@ -269,12 +273,23 @@ void VtermScreenBuffer::writeCharacters(VTermPos at, const Character* characters
     damage(at.row, at.row + 1);
 }
 
+bool VtermScreenBuffer::wideAtRightEdge() const {
+    return phantom_ && phantom_->row >= 0 && phantom_->row < rows_ && phantom_->col == columns_ - 2 &&
+           isWideStart(cell(phantom_->row, phantom_->col));
+}
+
 void VtermScreenBuffer::combineAtRightEdge(std::u32string_view marks) {
     if (!phantom_ || phantom_->row >= rows_ || phantom_->col >= columns_) {
         return;
     }
-    VTermScreenCell& cell =
-        (*active_)[static_cast<std::size_t>(phantom_->row)].cells[static_cast<std::size_t>(phantom_->col)];
+    VtermLine& line = (*active_)[static_cast<std::size_t>(phantom_->row)];
+    auto column = static_cast<std::size_t>(phantom_->col);
+    // The cursor waits on the right half of a wide character (the engine keeps it on the last
+    // column, as xterm does): the marks join the character.
+    if (column > 0 && isContinuation(line.cells[column])) {
+        --column;
+    }
+    VTermScreenCell& cell = line.cells[column];
     if (cell.chars[0] == 0 || isContinuation(cell)) {
         return;
     }
@@ -325,7 +340,7 @@ void VtermScreenBuffer::scrollRows(int top, int end, int downward) {
         fillErased(line.cells.data(), line.cells.size());
         line.wrapped = false;
         line.guarded.clear();
-        line.beyond.clear();
+        line.dropBeyond();
     }
     for (std::optional<VTermPos>* mark : {&atEdge_, &shortOfEdge_}) {
         if (*mark && (*mark)->row >= top && (*mark)->row < end) {
@@ -346,8 +361,7 @@ void VtermScreenBuffer::pushTopLines(VtermRows& lines, int count) {
         std::size_t length = line.cells.size();
         if (reversed_ || !line.beyond.empty()) {
             // The whole line is stored, with what a narrower screen hides.
-            reversed = line.cells;
-            reversed.insert(reversed.end(), line.beyond.begin(), line.beyond.end());
+            wholeLine(line, reversed);
             length = reversed.size();
             cells = reversed.data();
         }
@@ -387,7 +401,7 @@ void VtermScreenBuffer::moveRect(VTermRect dest, VTermRect src) {
             std::copy(moved.begin(), moved.end(), to.guarded.begin() + dest.start_col);
         }
         if (std::max(dest.end_col, src.end_col) >= columns_) {
-            to.beyond.clear();
+            to.dropBeyond();
         }
         mendWideCharacter(to, dest.start_col);
         mendWideCharacter(to, dest.end_col);
@@ -424,7 +438,7 @@ void VtermScreenBuffer::erase(VTermRect rect, bool selective) {
             std::fill(line.guarded.begin() + start, line.guarded.begin() + end, false);
         }
         if (end == columns_) {
-            line.beyond.clear();
+            line.dropBeyond();
         }
         if (start == 0 && end == columns_) {
             line.wrapped = false;
@@ -448,38 +462,44 @@ void VtermScreenBuffer::fillErased(VTermScreenCell* cells, std::size_t count) {
 }
 
 void VtermScreenBuffer::resizeColumns(VtermRows& lines, int columns) const {
-    const VtermLine fill = blankLine(1);
-    const auto width = static_cast<std::size_t>(columns);
+    std::vector<VTermScreenCell> whole;
     for (std::size_t row = 0; row < lines.size(); ++row) {
         VtermLine& line = lines[row];
-        const std::size_t before = line.cells.size();
-        if (width < before) {
-            // The cells past the new edge wait for a wider screen, as the line had them.
-            line.beyond.insert(line.beyond.begin(), line.cells.begin() + static_cast<std::ptrdiff_t>(width),
-                               line.cells.end());
-            while (!line.beyond.empty() && isBlank(line.beyond.back())) {
-                line.beyond.pop_back();
-            }
-        }
-        line.cells.resize(width, fill.cells.front());
-        if (width > before && !line.beyond.empty()) {
-            const std::size_t back = std::min(line.beyond.size(), width - before);
-            std::copy_n(line.beyond.begin(), back, line.cells.begin() + static_cast<std::ptrdiff_t>(before));
-            line.beyond.erase(line.beyond.begin(), line.beyond.begin() + static_cast<std::ptrdiff_t>(back));
-            // The right half of a wide character whose left half the narrower screen cut.
-            mendWideCharacter(line, static_cast<int>(before));
-        }
-        // A wide character the new edge cuts is lost whole: its left half goes below, and its
-        // right half, the first of the cells kept past the edge, must not come back alone when
-        // the screen widens again.
-        if (!line.beyond.empty() && isContinuation(line.beyond.front())) {
-            blank(line.beyond.front());
-        }
+        wholeLine(line, whole);
+        layOut(line, whole, columns);
         if (!line.guarded.empty()) {
             line.guarded.resize(line.cells.size());
         }
-        mendWideCharacter(line, columns);
     }
+}
+
+void VtermScreenBuffer::wholeLine(const VtermLine& line, std::vector<VTermScreenCell>& whole) {
+    whole.assign(line.cells.begin(), line.cells.end());
+    if (line.cutAtEdge && !whole.empty()) {
+        whole.back() = *line.cutAtEdge;
+    }
+    whole.insert(whole.end(), line.beyond.begin(), line.beyond.end());
+}
+
+void VtermScreenBuffer::layOut(VtermLine& line, const std::vector<VTermScreenCell>& whole, int columns) const {
+    const auto width = static_cast<std::size_t>(columns);
+    const auto shown = static_cast<std::ptrdiff_t>(std::min(width, whole.size()));
+    line.cells.assign(whole.begin(), whole.begin() + shown);
+    line.cells.resize(width, blankCell());
+    line.beyond.assign(whole.begin() + shown, whole.end());
+    while (!line.beyond.empty() && isBlank(line.beyond.back())) {
+        line.beyond.pop_back();
+    }
+    line.cutAtEdge.reset();
+    if (!line.beyond.empty() && isContinuation(line.beyond.front())) {
+        if (isWideStart(line.cells.back())) {
+            line.cutAtEdge = line.cells.back();
+            blank(line.cells.back());
+        } else {
+            blank(line.beyond.front());  // a half whose other half was lost before
+        }
+    }
+    mendWideCharacter(line, columns);
 }
 
 void VtermScreenBuffer::resize(int rows, int columns, VTermPos& delta) {
@@ -516,11 +536,13 @@ void VtermScreenBuffer::resize(int rows, int columns, VTermPos& delta) {
         // behind the alternate screen, which the program's end shows as it was (as xterm does),
         // the prompt below the shell's last line.
         if (stores && !hiddenPrimary) {
-            while (static_cast<int>(lines.size()) < rows) {
-                VtermLine line = blankLine(columns);
-                if (!owner_.popLine(columns, line.cells.data(), line.beyond, line.wrapped)) {
-                    break;
-                }
+            std::vector<VTermScreenCell> whole;
+            bool wrapped = false;
+            while (static_cast<int>(lines.size()) < rows && owner_.popLine(whole, wrapped)) {
+                VtermLine line;
+                layOut(line, whole, columns);
+                // A line longer than the screen is cut at its edge rather than wrapped there.
+                line.wrapped = wrapped && static_cast<int>(whole.size()) <= columns;
                 lines.pushFront(std::move(line));
                 if (active) {
                     ++delta.row;

@@ -26,6 +26,15 @@ struct VtermLine {
     // shows them again. Dropped once anything reaches the edge (a character written there, an
     // erase or a shift of characters to it), whose text the old cells would no longer go on.
     std::vector<VTermScreenCell> beyond;
+    // The left half of a wide character the narrower screen's edge cut, whose right half begins
+    // `beyond`: the last cell shows a blank in its place, and a screen wide enough the character
+    // whole again.
+    std::optional<VTermScreenCell> cutAtEdge;
+
+    void dropBeyond() {
+        beyond.clear();
+        cutAtEdge.reset();
+    }
 };
 
 // A screen's rows, each held by pointer: a scroll moves pointers, not the rows' cells and marks
@@ -83,10 +92,8 @@ public:
     public:
         // A line left the top of the primary screen; trailing blanks are already cut.
         virtual void pushLine(const VTermScreenCell* cells, std::size_t length, bool wrapped) = 0;
-        // The newest stored line back onto a growing screen, `columns` cells and in `beyond` the
-        // rest of a line stored wider; false when none.
-        virtual bool popLine(int columns, VTermScreenCell* cells, std::vector<VTermScreenCell>& beyond,
-                             bool& wrapped) = 0;
+        // The newest stored line, whole, back onto a growing screen; false when none.
+        virtual bool popLine(std::vector<VTermScreenCell>& cells, bool& wrapped) = 0;
         virtual void termProp(VTermProp prop, const VTermValue& value) = 0;
         virtual void cursorMoved(VTermPos position, VTermPos old, bool visible) = 0;
         virtual void bell() = 0;
@@ -104,6 +111,9 @@ public:
     bool alternate() const { return active_ == &alternate_; }
     // The last character written reached the right edge and the cursor waits there to wrap.
     bool atRightEdge() const { return phantom_.has_value(); }
+    // The last character written is a wide one that reached the right edge, and libvterm's
+    // cursor waits on its left half, one column short of the edge.
+    bool wideAtRightEdge() const;
     // The cursor was put where it stands by a movement, not by a character written: it does not
     // wait to wrap.
     void forgetRightEdge() {
@@ -194,7 +204,14 @@ private:
     void fillErased(VTermScreenCell* cells, std::size_t count);
     void resize(int rows, int columns, VTermPos& delta);
     void resizeColumns(VtermRows& lines, int columns) const;
+    // A line's cells as written, with what a narrower screen hides.
+    static void wholeLine(const VtermLine& line, std::vector<VTermScreenCell>& whole);
+    // `whole` on a screen `columns` wide: the cells past the edge, trailing blanks cut, wait in
+    // `beyond` for a wider screen, and a wide character the edge cuts shows as a blank till then.
+    void layOut(VtermLine& line, const std::vector<VTermScreenCell>& whole, int columns) const;
     void pushTopLines(VtermRows& lines, int count);
+    // A cell nothing was written into, in the default colours.
+    VTermScreenCell blankCell() const;
     VtermLine blankLine(int columns) const;
     // Erases whichever half of a wide character lost its other half where columns meet.
     static void mendWideCharacter(VtermLine& line, int column);
