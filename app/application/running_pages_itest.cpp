@@ -3304,6 +3304,151 @@ TEST_F(RunningApplication, AWordTypedIntoTextComparesOtherSideAtOnceAfterAFileIs
     shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"))->click();
 }
 
+// Text Compare in the running window at its smallest size: two large files chosen together for
+// Original in its folder button's dialog, their names typed as `"a.txt" "b.txt"` through the X
+// server and Return, while both sides hold words typed before. Each time the loop comes round no
+// count shows but that of the words before (while both are still held) and, once both files are
+// compared and whole in their editors, that of the files: the first file's count beside the word
+// showed while Changed said "Loading…", and with two million lines a count while both sides did.
+// Both files load, one into each side; a second file that cannot be read is said, and no count
+// of the first beside the word typed before shows.
+TEST_F(RunningApplication, TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFalseCountShows) {
+    const struct {
+        const char* name;
+        QByteArray first;
+        QByteArray second;
+    } pairs[] = {
+        {"10 MB of letters", QByteArray(10'000'000, 'q'), QByteArray(9'999'000, 'q') + QByteArray(1'000, 'z')},
+        {"10 MB of control characters",
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'000'000).loaded,
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 9'990'000).loaded + "end"},
+        {"10 MB of short lines",
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::wrappingLines, 10'000'000).loaded,
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::wrappingLines, 9'990'000).loaded},
+        {"2,000,000 lines",
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::shortLines, 10'000'000).loaded,
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::shortLines, 9'999'000).loaded},
+        {"10 MB of letters beside a file too large to compare", QByteArray(10'000'000, 'q'),
+         QByteArray(11'000'000, 'q')},
+    };
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        QTemporaryDir dir;
+        for (const auto& [name, bytes] : {std::pair{"a.txt", &pair.first}, std::pair{"b.txt", &pair.second}}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(*bytes), bytes->size());
+        }
+        auto* page = qobject_cast<TextDiffWorkspaceView*>(showRunning(QStringLiteral("utility.textDiff")));
+        ASSERT_NE(page, nullptr);
+        if (auto* clear = shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"));
+            clear && clear->isEnabled()) {
+            clear->click();
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] { return shownChild(page, QStringLiteral("textDiffChangedEditor")) != nullptr; }, kPatience));
+        settle();
+        ASSERT_TRUE(clickOn(page->editors()->changed()->textView()->viewport()));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("earlier")}));
+        ASSERT_TRUE(waitUntil([&] { return page->model()->changedText() == u"earlier"; }, kPatience));
+        ASSERT_TRUE(clickOn(page->editors()->original()->textView()->viewport()));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("before")}));
+        ASSERT_TRUE(waitUntil([&] { return page->model()->originalText() == u"before"; }, kPatience));
+
+        auto* open = shownChild<QAbstractButton>(page, QStringLiteral("textDiffOpenOriginal"));
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(clickOn(open));
+        QFileDialog* dialog = nullptr;
+        QLineEdit* name = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                return name != nullptr && name->hasFocus();
+            },
+            kPatience));
+        // The folder first, as a person goes there, then the two names.
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
+                             QStringLiteral("--delay"), QStringLiteral("10"), dir.path() + QLatin1Char('/')}));
+        ASSERT_TRUE(waitUntil([&] { return name->text() == dir.path() + QLatin1Char('/'); }, kPatience));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return QFileInfo(dialog->directory().absolutePath()) == QFileInfo(dir.path()); }, kPatience));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
+                             QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("\"a.txt\" \"b.txt\"")}));
+        ASSERT_TRUE(waitUntil([&] { return name->text() == u"\"a.txt\" \"b.txt\""; }, kPatience));
+
+        // What the page says each time the loop comes round, from the Return on: the counts of
+        // the texts before while both are still held, then none until both files are compared
+        // and in their editors.
+        const QString before = page->summaryText();
+        const QString heldOriginal = page->model()->originalText();
+        const QString heldChanged = page->model()->changedText();
+        QStringList falseCounts;
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const QString summary = page->summaryText();
+            if (summary.isEmpty()) {
+                return;
+            }
+            const bool loading = page->subtitle(TextDiffModel::Side::original) == u"Loading…" ||
+                                 page->subtitle(TextDiffModel::Side::changed) == u"Loading…";
+            const bool ofTheFiles = page->model()->originalText().size() == pair.first.size() &&
+                                    page->model()->changedText().size() == pair.second.size();
+            const bool ofTheTextsBefore = summary == before && page->model()->originalText() == heldOriginal &&
+                                          page->model()->changedText() == heldChanged;
+            const QString seen = summary + QStringLiteral(" [%1 | %2]").arg(page->subtitle(TextDiffModel::Side::original),
+                                                                           page->subtitle(TextDiffModel::Side::changed));
+            if (!ofTheTextsBefore && (loading || !ofTheFiles) && !falseCounts.contains(seen)) {
+                falseCounts << seen;
+            }
+        });
+        probe.start();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        const auto lines = [](const QByteArray& bytes) {
+            const qsizetype count = bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1);
+            return count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count);
+        };
+        const QString first = QStringLiteral("a.txt \u00B7 ") + lines(pair.first);
+        const QString second = QStringLiteral("b.txt \u00B7 ") + lines(pair.second);
+        const bool secondRead = pair.second.size() <= 10'485'760;
+        const QString refused = QStringLiteral("b.txt \u00B7 Files larger than 10 MB can't be compared.");
+        const bool loaded = waitUntil(
+            [&] {
+                if (!page->model()->loading().empty() || page->model()->isComparing() ||
+                    page->subtitle(TextDiffModel::Side::original) != first) {
+                    return false;
+                }
+                if (!secondRead) {
+                    return page->bannerLines().contains(refused);
+                }
+                return page->subtitle(TextDiffModel::Side::changed) == second && !page->summaryText().isEmpty();
+            },
+            std::chrono::seconds(120));
+        settle();
+        probe.stop();
+        EXPECT_TRUE(loaded) << page->subtitle(TextDiffModel::Side::original).toStdString() << " | "
+                            << page->subtitle(TextDiffModel::Side::changed).toStdString() << " | "
+                            << page->summaryText().toStdString() << " | "
+                            << page->bannerLines().join(u'/').toStdString();
+        EXPECT_TRUE(page->model()->originalText().toLatin1() == pair.first) << "Original holds other text than a.txt";
+        EXPECT_EQ(falseCounts.join(QStringLiteral("; ")).toStdString(), "");
+        if (secondRead) {
+            EXPECT_TRUE(page->model()->changedText().toLatin1() == pair.second) << "Changed holds other text than b.txt";
+            EXPECT_EQ(page->editors()->changed()->text().size(), pair.second.size());
+            EXPECT_FALSE(page->summaryText().isEmpty());
+        } else {
+            // Said, and no count of a.txt beside the word typed before, a pair nobody chose.
+            EXPECT_EQ(page->model()->changedText(), QStringLiteral("earlier"));
+            EXPECT_EQ(page->summaryText().toStdString(), "");
+            testing::keepScreenshot(onScreen(), QStringLiteral("text-compare-second-file-refused"));
+        }
+        shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"))->click();
+    }
+}
+
 // Whether the sidebar's row of the shown section lies whole in the list's view.
 bool currentEntryInView(TolmSidebar& sidebar) {
     TolmSidebarRow* row = sidebar.selectedRow();
