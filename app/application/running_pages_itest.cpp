@@ -3328,6 +3328,10 @@ TEST_F(RunningApplication, TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFa
         {"2,000,000 lines",
          text_diff_testing::shapeTexts(text_diff_testing::LoadShape::shortLines, 10'000'000).loaded,
          text_diff_testing::shapeTexts(text_diff_testing::LoadShape::shortLines, 9'999'000).loaded},
+        {"two copies of 10 MiB of letters", QByteArray(10'485'760, 'q'), QByteArray(10'485'760, 'q')},
+        {"two copies of 10 MiB of control characters",
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'485'760).loaded.left(10'485'760),
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'485'760).loaded.left(10'485'760)},
         {"10 MB of letters beside a file too large to compare", QByteArray(10'000'000, 'q'),
          QByteArray(11'000'000, 'q')},
     };
