@@ -851,6 +851,12 @@ TEST(TextDiffLargeLoad, TheCountsAndTheLineCountStandWholeInTheEditorsBesideAnEm
             EXPECT_TRUE(subtitle->text().endsWith(count)) << subtitle->text().toStdString();
             EXPECT_LE(subtitle->fontMetrics().horizontalAdvance(subtitle->text()), subtitle->width())
                 << subtitle->text().toStdString();
+            // Where the whole name and count fit, none of it is cut: after the load the name read
+            // "sh…1m.txt", cut to the room the label had beside the busy mark.
+            const QString whole = view->subtitle(Side::original);
+            if (subtitle->fontMetrics().horizontalAdvance(whole) <= subtitle->width()) {
+                EXPECT_EQ(subtitle->text().toStdString(), whole.toStdString());
+            }
             testing::keepScreenshot(view->grab().toImage(), QStringLiteral("text-compare-edit-counts-%1-%2")
                                                                 .arg(language.languageRawValue())
                                                                 .arg(size.width()));

@@ -41,6 +41,8 @@ void TextDiffModel::setText(const QString& text, Side side) {
         return;
     }
     stored = text;
+    // The texts are no longer the pair that was left incomplete: what they are now was made here.
+    unpaired_.reset();
     if (const auto kept = prepared_.find(side); kept != prepared_.end() && kept->second.text != text) {
         prepared_.erase(kept);
     }
@@ -116,6 +118,9 @@ void TextDiffModel::expandFold(int firstRow) {
 
 void TextDiffModel::cancelLoad(Side side) {
     const bool removed = loadRequests_.erase(side) > 0;
+    if (pairReading_.count(side) > 0 && arriving_ != side) {
+        leavePair(side, false, false);
+    }
     showing_.erase(side);
     if (arriving_ != side) {
         awaitingResult_.erase(side);
@@ -133,9 +138,41 @@ void TextDiffModel::loadShown(Side side) {
 }
 
 void TextDiffModel::settleAwaitingSides() {
-    if (!awaitingResult_.empty()) {
-        awaitingResult_.clear();
+    bool settled = false;
+    for (auto each = awaitingResult_.begin(); each != awaitingResult_.end();) {
+        if (pairReading_.count(other(*each)) > 0) {
+            ++each;
+            continue;
+        }
+        each = awaitingResult_.erase(each);
+        settled = true;
+    }
+    if (settled) {
         Q_EMIT loadingChanged();
+    }
+}
+
+void TextDiffModel::leavePair(Side side, bool arrived, bool failed) {
+    if (pairReading_.erase(side) == 0) {
+        return;
+    }
+    if (arrived) {
+        pairArrived_.insert(side);
+    }
+    pairFailed_ = pairFailed_ || failed;
+    if (!pairReading_.empty()) {
+        return;
+    }
+    // A file of the two was not read: what the result says is true of the other's text beside
+    // the side's text of before, a pair nobody chose.
+    if (pairFailed_ && pairArrived_.size() == 1) {
+        unpaired_ = *pairArrived_.begin();
+    }
+    pairArrived_.clear();
+    pairFailed_ = false;
+    // The text that came first waited for this one; with no comparison to come it waits no more.
+    if (!isComparing_ && !pending_) {
+        settleAwaitingSides();
     }
 }
 
@@ -211,6 +248,11 @@ void TextDiffModel::swapSides() {
         return result;
     };
     loading_ = swappedSet(loading_);
+    pairReading_ = swappedSet(pairReading_);
+    pairArrived_ = swappedSet(pairArrived_);
+    if (unpaired_) {
+        unpaired_ = swapped(*unpaired_);
+    }
     showing_ = swappedSet(showing_);
     awaitingResult_ = swappedSet(awaitingResult_);
     resultSwapped_ = result_ != nullptr && !resultSwapped_;
@@ -242,6 +284,7 @@ void TextDiffModel::openFiles(const QList<QUrl>& urls, Side side) {
     }
     loadFile(files[0], Side::original);
     loadFile(files[1], Side::changed);
+    pairReading_ = {Side::original, Side::changed};
 }
 
 void TextDiffModel::loadFile(const QUrl& url, Side side) {
@@ -288,6 +331,13 @@ void TextDiffModel::finishLoad(int request, const QString& name, const std::opti
         return;
     }
     const Side side = found->first;
+    if (!text) {
+        leavePair(side, false, true);
+    }
+    if (text) {
+        // Its arrival is no change of the user's: the pair it belongs to still waits for it.
+        arriving_ = side;
+    }
     cancelLoad(side);
     if (text) {
         prepared_[side] = Prepared{*text, std::move(prepared)};
@@ -295,8 +345,9 @@ void TextDiffModel::finishLoad(int request, const QString& name, const std::opti
         // every line of the other side removed); with both sides empty no comparison comes and
         // the state ends at once.
         awaitingResult_.insert(side);
-        arriving_ = side;
         replaceText(*text, name, side);
+        // The comparison the text scheduled settles what waited for it.
+        leavePair(side, true, false);
         arriving_.reset();
         // Kept only for the text it was made from.
         prepared_.erase(side);

@@ -92,6 +92,13 @@ public:
     // Sides whose loaded text has arrived but is not compared yet: the page still says they
     // load (loadingChanged tells when this changes), and the result holds nothing true of them.
     const std::set<Side>& awaitingResult() const { return awaitingResult_; }
+    // Whether the result is true of a pair the user did not choose: one file of two chosen
+    // together arrived and the other was not read (its error says why). Ends as either side's
+    // text changes.
+    bool pairIncomplete() const { return unpaired_.has_value(); }
+    // Whether the page is still putting a loaded text into a side's editor: the side does not
+    // hold it on screen yet.
+    bool showingLoad() const { return !showing_.empty(); }
     // Whether the sides were swapped since the result was made: its left document is then the
     // changed side's, and its rows and counts are true of neither side until the next result.
     bool resultSwapped() const { return resultSwapped_; }
@@ -178,8 +185,12 @@ private:
     void setText(const QString& text, Side side);
     void setName(const std::optional<QString>& name, Side side);
     void setIsComparing(bool comparing);
-    // Ends the loading state of every side that waited only for a result.
+    // Ends the loading state of every side that waited only for a result, but for a side of a
+    // pair whose other file is still being read.
     void settleAwaitingSides();
+    // A side of two files chosen together is no longer read: its text arrived, it could not be
+    // read (`failed`), or the user put another text there.
+    void leavePair(Side side, bool arrived, bool failed);
     void removeFileError(Side side);
     void startComparison(PendingComparison pending);
     void finishLoad(int request, const QString& name, const std::optional<QString>& text,
@@ -201,6 +212,14 @@ private:
     std::optional<Focus> focus_;
     std::set<Side> loading_;
     std::set<Side> awaitingResult_;
+    // The sides of two files chosen together whose file is still being read: a text of the pair
+    // that arrived first waits for the other's before any result is said to be true of it.
+    std::set<Side> pairReading_;
+    // The sides of that pair whose text arrived, and whether a file of it could not be read.
+    std::set<Side> pairArrived_;
+    bool pairFailed_ = false;
+    // The side whose text came from a pair whose other file was not read.
+    std::optional<Side> unpaired_;
     // The side whose loaded text is being put in: it awaits its result from the start, so that
     // the page already knows when the text turns it to the comparison.
     std::optional<Side> arriving_;

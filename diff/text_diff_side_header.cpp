@@ -36,6 +36,9 @@ TextDiffSideHeader::TextDiffSideHeader(TextDiffModel::Side side, QWidget* parent
     subtitleLabel_->setPalette(secondary);
     subtitleLabel_->setMinimumWidth(10);
     subtitleLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The label's room changes without the header's (the busy mark shown or hidden), so the name
+    // is cut again whenever the label itself is resized.
+    subtitleLabel_->installEventFilter(this);
     titles->addWidget(title_);
     titles->addWidget(subtitleLabel_);
     layout->addLayout(titles, 1);
@@ -95,9 +98,11 @@ void TextDiffSideHeader::elideSubtitle() {
     subtitleLabel_->setToolTip(subtitle_);
 }
 
-void TextDiffSideHeader::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    elideSubtitle();
+bool TextDiffSideHeader::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == subtitleLabel_ && event->type() == QEvent::Resize) {
+        elideSubtitle();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TextDiffSideHeader::setLoading(bool loading) {

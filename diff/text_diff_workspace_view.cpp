@@ -281,8 +281,7 @@ TextDiffWorkspaceView::TextDiffWorkspaceView(TextDiffModel* model, QWidget* pare
     connect(model, &TextDiffModel::modeChanged, this, &TextDiffWorkspaceView::modeSwitched);
     // A load held the editors on screen until its text was compared.
     connect(model, &TextDiffModel::loadingChanged, this, [this] {
-        if (model_ && shownMode_ != model_->mode() && model_->awaitingResult().empty() &&
-            !typingHold_->holds()) {
+        if (model_ && shownMode_ != model_->mode() && !loadUnsettled() && !typingHold_->holds()) {
             modeSwitched();
         }
     });
@@ -640,8 +639,10 @@ QWidget* TextDiffWorkspaceView::buildBottomLine() {
 
 const TextDiffResult* TextDiffWorkspaceView::shownResult() const {
     // A side whose loaded text is not compared yet, or sides swapped since the result: its rows
-    // and counts are true of the texts no more, so none are shown until the next result.
-    if (!model_ || !model_->awaitingResult().empty() || model_->resultSwapped()) {
+    // and counts are true of the texts no more, so none are shown until the next result. Nor
+    // while an editor is still taking its loaded text, nor of a text beside one the user did not
+    // choose with it (the other of two files chosen together was not read).
+    if (!model_ || loadUnsettled() || model_->resultSwapped() || model_->pairIncomplete()) {
         return nullptr;
     }
     return model_->result();
@@ -746,10 +747,10 @@ void TextDiffWorkspaceView::refreshList() {
 }
 
 void TextDiffWorkspaceView::modeSwitched() {
-    // The editors stay while the user types, and while a loaded text is not compared yet: the
-    // comparison would show nothing true of it.
+    // The editors stay while the user types, and while a loaded text is not compared or not in
+    // its editor yet: the comparison would show nothing true of it.
     if (!choosingMode_ && model_->mode() == Mode::compare && shownMode_ == Mode::edit &&
-        (typingHold_->holdIfTyping() || !model_->awaitingResult().empty())) {
+        (typingHold_->holdIfTyping() || loadUnsettled())) {
         refresh();
         return;
     }
@@ -763,7 +764,12 @@ bool TextDiffWorkspaceView::showsCompare() const {
     if (model_->mode() != Mode::compare || typingHold_->holds()) {
         return false;
     }
-    return shownMode_ == Mode::compare || model_->awaitingResult().empty();
+    // The editors stay while the comparison has nothing true to show yet.
+    return shownMode_ == Mode::compare || !loadUnsettled();
+}
+
+bool TextDiffWorkspaceView::loadUnsettled() const {
+    return !model_->awaitingResult().empty() || model_->showingLoad();
 }
 
 void TextDiffWorkspaceView::onFocus() {

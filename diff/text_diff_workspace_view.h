@@ -114,6 +114,8 @@ private:
     bool showsCompare() const;
     // The result as far as it is true of the texts shown; null while it is not.
     const TextDiffResult* shownResult() const;
+    // Whether a loaded text is not compared yet, or not yet whole in its editor.
+    bool loadUnsettled() const;
 
     QPointer<TextDiffModel> model_;
     TextDiffEditors* editors_;

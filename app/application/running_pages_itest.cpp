@@ -3304,6 +3304,155 @@ TEST_F(RunningApplication, AWordTypedIntoTextComparesOtherSideAtOnceAfterAFileIs
     shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"))->click();
 }
 
+// Text Compare in the running window at its smallest size: two large files chosen together for
+// Original in its folder button's dialog, their names typed as `"a.txt" "b.txt"` through the X
+// server and Return, while both sides hold words typed before. Each time the loop comes round no
+// count shows but that of the words before (while both are still held) and, once both files are
+// compared and whole in their editors, that of the files: the first file's count beside the word
+// showed while Changed said "Loading…", and with two million lines a count while both sides did.
+// Both files load, one into each side; a second file that cannot be read is said, and no count
+// of the first beside the word typed before shows.
+TEST_F(RunningApplication, TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFalseCountShows) {
+    const struct {
+        const char* name;
+        QByteArray first;
+        QByteArray second;
+    } pairs[] = {
+        {"10 MB of letters", QByteArray(10'000'000, 'q'), QByteArray(9'999'000, 'q') + QByteArray(1'000, 'z')},
+        {"10 MB of control characters",
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'000'000).loaded,
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 9'990'000).loaded + "end"},
+        {"10 MB of short lines",
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::wrappingLines, 10'000'000).loaded,
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::wrappingLines, 9'990'000).loaded},
+        {"2,000,000 lines",
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::shortLines, 10'000'000).loaded,
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::shortLines, 9'999'000).loaded},
+        {"two copies of 10 MiB of letters", QByteArray(10'485'760, 'q'), QByteArray(10'485'760, 'q')},
+        {"two copies of 10 MiB of control characters",
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'485'760).loaded.left(10'485'760),
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'485'760).loaded.left(10'485'760)},
+        {"10 MB of letters beside a file too large to compare", QByteArray(10'000'000, 'q'),
+         QByteArray(11'000'000, 'q')},
+    };
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.name);
+        QTemporaryDir dir;
+        for (const auto& [name, bytes] : {std::pair{"a.txt", &pair.first}, std::pair{"b.txt", &pair.second}}) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write(*bytes), bytes->size());
+        }
+        auto* page = qobject_cast<TextDiffWorkspaceView*>(showRunning(QStringLiteral("utility.textDiff")));
+        ASSERT_NE(page, nullptr);
+        if (auto* clear = shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"));
+            clear && clear->isEnabled()) {
+            clear->click();
+        }
+        ASSERT_TRUE(waitUntil(
+            [&] { return shownChild(page, QStringLiteral("textDiffChangedEditor")) != nullptr; }, kPatience));
+        settle();
+        ASSERT_TRUE(clickOn(page->editors()->changed()->textView()->viewport()));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("earlier")}));
+        ASSERT_TRUE(waitUntil([&] { return page->model()->changedText() == u"earlier"; }, kPatience));
+        ASSERT_TRUE(clickOn(page->editors()->original()->textView()->viewport()));
+        ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("before")}));
+        ASSERT_TRUE(waitUntil([&] { return page->model()->originalText() == u"before"; }, kPatience));
+
+        auto* open = shownChild<QAbstractButton>(page, QStringLiteral("textDiffOpenOriginal"));
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(clickOn(open));
+        QFileDialog* dialog = nullptr;
+        QLineEdit* name = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+                return name != nullptr && name->hasFocus();
+            },
+            kPatience));
+        // The folder first, as a person goes there, then the two names.
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
+                             QStringLiteral("--delay"), QStringLiteral("10"), dir.path() + QLatin1Char('/')}));
+        ASSERT_TRUE(waitUntil([&] { return name->text() == dir.path() + QLatin1Char('/'); }, kPatience));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return QFileInfo(dialog->directory().absolutePath()) == QFileInfo(dir.path()); }, kPatience));
+        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
+                             QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("\"a.txt\" \"b.txt\"")}));
+        ASSERT_TRUE(waitUntil([&] { return name->text() == u"\"a.txt\" \"b.txt\""; }, kPatience));
+
+        // What the page says each time the loop comes round, from the Return on: the counts of
+        // the texts before while both are still held, then none until both files are compared
+        // and in their editors.
+        const QString before = page->summaryText();
+        const QString heldOriginal = page->model()->originalText();
+        const QString heldChanged = page->model()->changedText();
+        QStringList falseCounts;
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const QString summary = page->summaryText();
+            if (summary.isEmpty()) {
+                return;
+            }
+            const bool loading = page->subtitle(TextDiffModel::Side::original) == u"Loading…" ||
+                                 page->subtitle(TextDiffModel::Side::changed) == u"Loading…";
+            const bool ofTheFiles = page->model()->originalText().size() == pair.first.size() &&
+                                    page->model()->changedText().size() == pair.second.size();
+            const bool ofTheTextsBefore = summary == before && page->model()->originalText() == heldOriginal &&
+                                          page->model()->changedText() == heldChanged;
+            const QString seen = summary + QStringLiteral(" [%1 | %2]").arg(page->subtitle(TextDiffModel::Side::original),
+                                                                           page->subtitle(TextDiffModel::Side::changed));
+            if (!ofTheTextsBefore && (loading || !ofTheFiles) && !falseCounts.contains(seen)) {
+                falseCounts << seen;
+            }
+        });
+        probe.start();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        const auto lines = [](const QByteArray& bytes) {
+            const qsizetype count = bytes.count('\n') + (bytes.endsWith('\n') ? 0 : 1);
+            return count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count);
+        };
+        const QString first = QStringLiteral("a.txt \u00B7 ") + lines(pair.first);
+        const QString second = QStringLiteral("b.txt \u00B7 ") + lines(pair.second);
+        const bool secondRead = pair.second.size() <= 10'485'760;
+        const QString refused = QStringLiteral("b.txt \u00B7 Files larger than 10 MB can't be compared.");
+        const bool loaded = waitUntil(
+            [&] {
+                if (!page->model()->loading().empty() || page->model()->isComparing() ||
+                    page->subtitle(TextDiffModel::Side::original) != first) {
+                    return false;
+                }
+                if (!secondRead) {
+                    return page->bannerLines().contains(refused);
+                }
+                return page->subtitle(TextDiffModel::Side::changed) == second && !page->summaryText().isEmpty();
+            },
+            std::chrono::seconds(120));
+        settle();
+        probe.stop();
+        EXPECT_TRUE(loaded) << page->subtitle(TextDiffModel::Side::original).toStdString() << " | "
+                            << page->subtitle(TextDiffModel::Side::changed).toStdString() << " | "
+                            << page->summaryText().toStdString() << " | "
+                            << page->bannerLines().join(u'/').toStdString();
+        EXPECT_TRUE(page->model()->originalText().toLatin1() == pair.first) << "Original holds other text than a.txt";
+        EXPECT_EQ(falseCounts.join(QStringLiteral("; ")).toStdString(), "");
+        if (secondRead) {
+            EXPECT_TRUE(page->model()->changedText().toLatin1() == pair.second) << "Changed holds other text than b.txt";
+            EXPECT_EQ(page->editors()->changed()->text().size(), pair.second.size());
+            EXPECT_FALSE(page->summaryText().isEmpty());
+        } else {
+            // Said, and no count of a.txt beside the word typed before, a pair nobody chose.
+            EXPECT_EQ(page->model()->changedText(), QStringLiteral("earlier"));
+            EXPECT_EQ(page->summaryText().toStdString(), "");
+            testing::keepScreenshot(onScreen(), QStringLiteral("text-compare-second-file-refused"));
+        }
+        shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"))->click();
+    }
+}
+
 // Whether the sidebar's row of the shown section lies whole in the list's view.
 bool currentEntryInView(TolmSidebar& sidebar) {
     TolmSidebarRow* row = sidebar.selectedRow();
@@ -3436,6 +3585,184 @@ TEST_F(RunningApplication, TypingIntoASpreadsheetCellReachedByAKeyReplacesItOnce
     EXPECT_TRUE(waitUntil([&] { return cellText("B2") == u"6"; })) << cellText("B2").toStdString();
     shoot(QStringLiteral("spreadsheet-typed-over-after-a-save-zh-Hans"));
     app_->language().setLanguage(AppLanguage::english);
+}
+
+// The spreadsheet shown in the running window, driven with clicks and keys from the X server.
+class SpreadsheetOnScreen {
+public:
+    explicit SpreadsheetOnScreen(CanvasWebToolHost& host) : host_(host), page_(host.webView()->page()) {}
+
+    // Where the element `selector` finds (no single quotes in it) stands on the screen, of the
+    // page itself or of the editor's frame, or nothing while there is none.
+    std::optional<QPoint> at(const QString& selector, bool inFrame) const {
+        const QStringList place =
+            runInPage(page_, QStringLiteral("(() => { const f = document.getElementById('editor'); const o = %1 ? "
+                                            "f.getBoundingClientRect() : {left: 0, top: 0}; const e = (%1 ? "
+                                            "f.contentWindow.document : document).querySelector('%2'); if (!e) { "
+                                            "return ''; } const r = e.getBoundingClientRect(); return `${o.left + "
+                                            "r.left + r.width / 2},${o.top + r.top + r.height / 2}`; })()")
+                                 .arg(inFrame ? QStringLiteral("true") : QStringLiteral("false"), selector))
+                .split(u',');
+        if (place.size() != 2) {
+            return std::nullopt;
+        }
+        return host_.webView()->mapToGlobal(QPoint(qRound(place[0].toDouble()), qRound(place[1].toDouble())));
+    }
+    bool click(const QString& selector, bool inFrame) const {
+        const auto point = at(selector, inFrame);
+        return point && xdotool({QStringLiteral("mousemove"), QString::number(point->x()),
+                                 QString::number(point->y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+    bool clickCell(const char* ref) const {
+        return click(QStringLiteral("input[data-ref=\"%1\"]").arg(QLatin1String(ref)), true);
+    }
+    QString cell(const char* ref) const {
+        return runInPage(page_, QStringLiteral("BV.state().editor.sheets[0].cells['%1'] ?? ''").arg(QLatin1String(ref)));
+    }
+    QString shown(const char* ref) const {
+        return runInPage(page_, QStringLiteral("document.getElementById('editor').contentWindow.document."
+                                               "querySelector('input[data-ref=%1]')?.value ?? ''")
+                                    .arg(QLatin1String(ref)));
+    }
+    QString focusedCell() const {
+        return runInPage(page_, QStringLiteral("document.hasFocus() ? (document.getElementById('editor')"
+                                               ".contentWindow.document.activeElement?.dataset?.ref ?? '') : ''"));
+    }
+    // A new workbook with the keyboard in its first cell.
+    bool newWorkbook() const {
+        return click(QStringLiteral("#newFile"), false) && waitUntil([&] {
+                   return runInPage(page_, QStringLiteral("String(BV.state().current === null && "
+                                                          "!BV.state().saving && JSON.stringify(BV.state()."
+                                                          "editor.sheets[0].cells) === '{}')")) == u"true" &&
+                          focusedCell() == u"A1";
+               });
+    }
+    // Types `text` into `ref` over what it holds, as a person does: a click, the keys, Return.
+    bool typeInto(const char* ref, const QString& text) const {
+        return clickCell(ref) && waitUntil([&] { return focusedCell() == QLatin1String(ref); }) &&
+               xdotool({QStringLiteral("type"), text}) && pressKeys(QStringLiteral("Return")) &&
+               waitUntil([&] { return cell(ref) == text; });
+    }
+
+private:
+    CanvasWebToolHost& host_;
+    QWebEnginePage* page_;
+};
+
+// Excel, a workbook with A1 = 7: a click on A1, a dialog of the page (Export a Copy…, Open…)
+// closed with Escape, then "31" and Return. A1 read 731 once in seven: the cell was open for
+// editing with its caret after the 7 (a double-click, or F2) as the dialog opened, and the
+// keyboard came back into it so. A dialog ends the cell's editing, as a spreadsheet's does;
+// twenty times for each dialog, in turn after a click, a double-click and F2, "31" replaces the 7.
+TEST_F(RunningApplication, ACellClickedBeforeADialogClosedByEscapeIsTypedOverAfterIt) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    showRunning(QStringLiteral("utility.excel"));
+    auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::excel));
+    ASSERT_NE(host, nullptr);
+    const SpreadsheetOnScreen sheet(*host);
+    ASSERT_TRUE(sheet.newWorkbook());
+    ASSERT_TRUE(sheet.typeInto("A1", QStringLiteral("7")));
+    const auto at = sheet.at(QStringLiteral("input[data-ref=\"A1\"]"), true);
+    ASSERT_TRUE(at.has_value());
+    const QStringList pointer{QStringLiteral("mousemove"), QString::number(at->x()), QString::number(at->y())};
+    const std::pair<const char*, QStringList> ways[] = {
+        {"a click", pointer + QStringList{QStringLiteral("click"), QStringLiteral("1")}},
+        {"a double-click", pointer + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
+                                                 QStringLiteral("2"), QStringLiteral("--delay"),
+                                                 QStringLiteral("60"), QStringLiteral("1")}},
+        {"a click and F2", pointer + QStringList{QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"),
+                                                 QStringLiteral("F2")}},
+    };
+    for (const char* button : {"#exportFile", "#openFile"}) {
+        QStringList joined;
+        for (int round = 0; round < 20; ++round) {
+            const auto& [way, clicks] = ways[round % 3];
+            SCOPED_TRACE(std::string(button) + ", " + way + ", round " + std::to_string(round));
+            ASSERT_TRUE(xdotool(clicks));
+            ASSERT_TRUE(waitUntil([&] { return sheet.focusedCell() == u"A1"; }));
+            ASSERT_TRUE(sheet.click(QString::fromLatin1(button), false));
+            QFileDialog* dialog = testing::waitForFileDialog(kPatience);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow(); }, kPatience));
+            const QPointer<QFileDialog> open(dialog);
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([&] { return open.isNull() || !open->isVisible(); }, kPatience));
+            ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("31")}));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return sheet.focusedCell() == u"A2"; }, kPatience))
+                << sheet.focusedCell().toStdString() << ", A1 " << sheet.cell("A1").toStdString();
+            if (sheet.cell("A1") != u"31") {
+                joined << QStringLiteral("%1 after %2").arg(sheet.cell("A1"), QLatin1String(way));
+            }
+            // Back to 7 with the keys alone: a click now and the next round's would make a double-click.
+            ASSERT_TRUE(pressKeys(QStringLiteral("Up")));
+            ASSERT_TRUE(waitUntil([&] { return sheet.focusedCell() == u"A1"; }));
+            ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("7")}));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return sheet.cell("A1") == u"7" && sheet.focusedCell() == u"A2"; }));
+        }
+        EXPECT_EQ(joined.join(QStringLiteral(", ")).toStdString(), "") << button;
+    }
+}
+
+// Excel: Escape takes back what was typed into a cell, as every spreadsheet does, also inside a
+// value opened with F2; Ctrl+End after a click on a cell goes to the last used cell (the last
+// used row's, in the last used column) instead of opening the clicked cell, and Ctrl+Home back to
+// A1. Keys and clicks from the X server.
+TEST_F(RunningApplication, EscapeTakesBackWhatWasTypedAndCtrlEndGoesToTheLastUsedCell) {
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
+    showRunning(QStringLiteral("utility.excel"));
+    auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::excel));
+    ASSERT_NE(host, nullptr);
+    const SpreadsheetOnScreen sheet(*host);
+    ASSERT_TRUE(sheet.newWorkbook());
+    ASSERT_TRUE(sheet.typeInto("A1", QStringLiteral("7")));
+    ASSERT_TRUE(sheet.typeInto("C2", QStringLiteral("x")));
+    ASSERT_TRUE(sheet.typeInto("B4", QStringLiteral("y")));
+
+    const struct {
+        const char* name;
+        QStringList keys;  // after a click on B2
+        const char* typed;
+    } escapes[] = {
+        {"typed over", {}, "45"},
+        {"typed inside the value with F2", {QStringLiteral("F2")}, "45"},
+    };
+    for (const auto& escape : escapes) {
+        SCOPED_TRACE(escape.name);
+        for (const char* ref : {"A1", "B3"}) {
+            ASSERT_TRUE(sheet.clickCell(ref));
+            ASSERT_TRUE(waitUntil([&] { return sheet.focusedCell() == QLatin1String(ref); }));
+            const QString before = sheet.cell(ref);
+            for (const QString& key : escape.keys) {
+                ASSERT_TRUE(pressKeys(key));
+            }
+            ASSERT_TRUE(xdotool({QStringLiteral("type"), QString::fromLatin1(escape.typed)}));
+            ASSERT_TRUE(waitUntil([&] { return sheet.cell(ref) != before; }));
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            EXPECT_TRUE(waitUntil([&] { return sheet.cell(ref) == before && sheet.shown(ref) == before; }))
+                << ref << " holds " << sheet.cell(ref).toStdString();
+            EXPECT_EQ(sheet.focusedCell(), QLatin1String(ref));
+            // Still selected whole: the next key replaces it.
+            ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("5")}));
+            EXPECT_TRUE(waitUntil([&] { return sheet.cell(ref) == u"5"; })) << sheet.cell(ref).toStdString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            EXPECT_TRUE(waitUntil([&] { return sheet.cell(ref) == before; })) << sheet.cell(ref).toStdString();
+        }
+    }
+
+    ASSERT_TRUE(sheet.clickCell("A2"));
+    ASSERT_TRUE(waitUntil([&] { return sheet.focusedCell() == u"A2"; }));
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+End")));
+    EXPECT_TRUE(waitUntil([&] { return sheet.focusedCell() == u"C4"; })) << sheet.focusedCell().toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("z")}));
+    EXPECT_TRUE(waitUntil([&] { return sheet.cell("C4") == u"z"; })) << sheet.cell("C4").toStdString();
+    EXPECT_EQ(sheet.cell("A2"), QString());
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+Home")));
+    EXPECT_TRUE(waitUntil([&] { return sheet.focusedCell() == u"A1"; })) << sheet.focusedCell().toStdString();
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("8")}));
+    EXPECT_TRUE(waitUntil([&] { return sheet.cell("A1") == u"8"; })) << sheet.cell("A1").toStdString();
 }
 
 // What a page does (a new request in the API debugger, a capture of the display, a recording

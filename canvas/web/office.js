@@ -616,7 +616,7 @@
       throw pageError("unreadable");
     }
     const stem = String(kept.name || BV.t("untitled")).replace(/\.[^.]*$/, "");
-    const saved = await BV.post({ type: "file.save", name: `${BV.format("draftCopyName", { name: stem })}.${kind.extension}`,
+    const saved = await askInADialog({ type: "file.save", name: `${BV.format("draftCopyName", { name: stem })}.${kind.extension}`,
       extension: kind.extension, base64: await BV.bytesToBase64Yielding(bytes), newFileOnly: true });
     if (saved) { BV.say("draftExported", { name: saved.name }); }
   }
@@ -772,6 +772,14 @@
   }
   setInterval(atAPause, 100);
 
+  // A message the application answers with a dialog of its own. As it opens, the editing inside
+  // the document's cell ends, as a spreadsheet's does when its window shows a dialog: the keyboard
+  // comes back to the cell selected whole, and the next key replaces what it holds, never joins it.
+  function askInADialog(body) {
+    editor()?.endEditing?.();
+    return BV.post(body);
+  }
+
   async function exportCopy() {
     const current = editor();
     // Making the package is no save: edits no file holds stay unsaved.
@@ -784,7 +792,7 @@
     if (state.current && state.current.inLibrary) { body.activeFile = state.current.name; }
     if (state.current && state.current.sourceToken) { body.protectedSourceToken = state.current.sourceToken; }
     try {
-      const saved = await BV.post(body);
+      const saved = await askInADialog(body);
       if (saved) { BV.say("copyExported", { name: saved.name }); }
     } catch (error) {
       saveState.failed(error);
@@ -793,7 +801,7 @@
 
   async function openFromDisk() {
     try {
-      const file = await BV.post({ type: "file.open", extensions: kind.opens || [kind.extension] });
+      const file = await askInADialog({ type: "file.open", extensions: kind.opens || [kind.extension] });
       if (file) { await BV.openExternal(file); }
     } catch (error) {
       saveState.failed(error);

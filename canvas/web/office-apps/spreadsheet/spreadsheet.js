@@ -134,23 +134,32 @@
   // The same cell getting the keyboard back (the window activated again, the page entered again)
   // keeps its state and its caret.
   let cellState = { ref: null, mode: "selected" };
+  // What the cell held as the keyboard came to it: Escape gives it back to a cell typed into.
+  let valueBefore = null;
   const cellOf = (target) => {
     const ref = target && target.dataset ? target.dataset.ref : undefined;
     return ref && inputs.get(ref) === target ? ref : undefined;
   };
+  const storedValue = (ref) => model.sheets[current].cells[ref] ?? "";
   function selectCell(input) {
     cellState = { ref: input.dataset.ref, mode: "selected" };
+    valueBefore = storedValue(input.dataset.ref);
     input.focus();
     input.select();
   }
   function editCell(input) {
     if (document.activeElement !== input) { input.focus(); }
+    if (cellState.ref !== input.dataset.ref || cellState.mode === "selected") { valueBefore = storedValue(input.dataset.ref); }
     cellState = { ref: input.dataset.ref, mode: "editing" };
     input.setSelectionRange(input.value.length, input.value.length);
   }
   grid.addEventListener("focusin", (event) => {
     const ref = cellOf(event.target);
-    if (ref && ref !== cellState.ref) { cellState = { ref, mode: "selected" }; event.target.select(); }
+    if (ref && ref !== cellState.ref) {
+      cellState = { ref, mode: "selected" };
+      valueBefore = storedValue(ref);
+      event.target.select();
+    }
   });
   grid.addEventListener("input", (event) => {
     if (cellOf(event.target) === cellState.ref && cellState.mode === "selected") { cellState.mode = "entering"; }
@@ -171,7 +180,45 @@
   // arrows go to the next cell unless the cell is edited inside its value; F2 edits inside it.
   // The cell reached is selected whole, so typing replaces it.
   const kSteps = { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] };
+  // The last row and the last column that hold a value or a formula, as Ctrl+End goes there.
+  function lastUsedCell() {
+    const sheet = model.sheets[current];
+    let row = 0;
+    let column = 0;
+    for (const ref of [...Object.keys(sheet.cells), ...Object.keys(sheet.formulas || {})]) {
+      const place = OOXML.Workbook.splitRef(ref);
+      if (place) { row = Math.max(row, place.row); column = Math.max(column, place.column); }
+    }
+    return `${OOXML.Workbook.columnName(column)}${row + 1}`;
+  }
+  // Escape takes back what was typed into the cell and leaves it selected; Ctrl+Home and Ctrl+End
+  // go to the first and the last used cell. In a cell edited inside its value, Ctrl+Home and
+  // Ctrl+End move the caret.
+  function cellKeys(event) {
+    const ref = cellOf(event.target);
+    if (!ref || event.isComposing || event.altKey || event.metaKey) { return false; }
+    const typedInto = ref === cellState.ref && cellState.mode !== "selected";
+    if (event.key === "Escape" && !event.ctrlKey && !event.shiftKey && typedInto && valueBefore !== null) {
+      event.preventDefault();
+      if (event.target.value !== valueBefore) {
+        event.target.value = valueBefore;
+        event.target.dispatchEvent(new Event("input", { bubbles: true }));
+      }
+      selectCell(event.target);
+      return true;
+    }
+    const far = event.key === "End" ? lastUsedCell() : event.key === "Home" ? "A1" : null;
+    if (!far || !event.ctrlKey || event.shiftKey || (typedInto && cellState.mode === "editing")) { return false; }
+    event.preventDefault();
+    const cell = OOXML.Workbook.splitRef(far);
+    const row = Math.min(cell.row, size(model.sheets[current]).rows - 1);
+    const column = Math.min(cell.column, size(model.sheets[current]).columns - 1);
+    const next = inputs.get(`${OOXML.Workbook.columnName(column)}${row + 1}`);
+    if (next) { selectCell(next); }
+    return true;
+  }
   function moveOnKeys(event) {
+    if (cellKeys(event)) { return; }
     if (event.isComposing || event.altKey || event.ctrlKey || event.metaKey) { return; }
     const ref = cellOf(event.target);
     const place = ref && OOXML.Workbook.splitRef(ref);
@@ -349,7 +396,17 @@
       const input = cellLeft && inputs.get(cellLeft.ref);
       if (!input) { this.focusText(); return; }
       input.focus();
+      // A cell left selected comes back selected whole, whatever its caret was left at as it
+      // blurred (showing a formatted value moves it to the end).
+      if (cellState.ref === cellLeft.ref && cellState.mode === "selected") { input.select(); return; }
       input.setSelectionRange(...cellLeft.selection);
+    },
+    // The cell typed into or edited inside its value ends its edit and stays selected whole.
+    endEditing() {
+      if (!cellState.ref || cellState.mode === "selected") { return; }
+      cellState.mode = "selected";
+      const input = inputs.get(cellState.ref);
+      if (input && document.activeElement === input) { input.select(); }
     },
     setCell(sheetIndex, ref, value) {
       model.sheets[sheetIndex].cells[ref] = value;
