@@ -200,5 +200,55 @@ TEST(CanvasOfficeSaves, WhyASaveFailedIsSaidAtTheQuitInTheLanguageSwitchedTo) {
     EXPECT_FALSE(reason.contains(QStringLiteral("。 "))) << reason.toStdString();
 }
 
+// A save that failed in English, its line in the footer, then a live switch to Chinese with the
+// page shown: the whole line is said in Chinese, the application's failure too, and back in
+// English once switched back.
+TEST(CanvasOfficeSaves, AFailedSavesLineFollowsALiveSwitchOfLanguageAsAWhole) {
+    OfficePage page(CanvasToolKind::word);
+    page.host.webView()->resize(OfficePage::kSmallPage);
+    page.evaluate(QStringLiteral(
+        "(() => { document.getElementById('editor').contentWindow.Editor.dirty = true; "
+        "return BV.save().then(() => true); })()"));
+    const QString file = page.root() + QStringLiteral("/Word/Untitled.docx");
+    ASSERT_TRUE(QFile::exists(file));
+    page.typeAtEndOfFirstParagraph(QStringLiteral("First"));
+    ASSERT_TRUE(testing::waitUntil([&] { return page.status() == QStringLiteral("Saved"); }, std::chrono::seconds(60)))
+        << page.status().toStdString();
+    ASSERT_TRUE(QFile::remove(file));
+    page.typeAtEndOfFirstParagraph(QStringLiteral(" second"));
+    // The save two seconds after typing paused is refused: the file is gone.
+    ASSERT_TRUE(testing::waitUntil([&] { return page.status().contains(QStringLiteral("could not be saved")); },
+                                   std::chrono::seconds(60)))
+        << page.status().toStdString();
+    EXPECT_TRUE(page.status().endsWith(QStringLiteral("next start."))) << page.status().toStdString();
+
+    AppLanguageModel language;
+    const auto switchTo = [&](AppLanguage::Value app, const char* pageLanguage) {
+        language.setLanguage(app);
+        page.host.setLanguage(QString::fromLatin1(pageLanguage));
+    };
+    switchTo(AppLanguage::simplifiedChinese, "zh-Hans");
+    const QString chinese = QStringLiteral("无法保存“Untitled.docx”");
+    EXPECT_TRUE(testing::waitUntil([&] { return page.status().startsWith(chinese); })) << page.status().toStdString();
+    const QString said = page.status();
+    EXPECT_TRUE(said.endsWith(QStringLiteral("你的编辑已保留为草稿，下次启动时会再次提供。"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("Export a Copy"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("could not"))) << said.toStdString();
+    // With BRIMVALE_SCREENSHOTS set, the page at 880 x 620 in the language it was switched to.
+    const auto shoot = [&](const QString& name) {
+        if (!qEnvironmentVariableIsEmpty("BRIMVALE_SCREENSHOTS")) {
+            QTest::qWait(500);
+            page.host.webView()->grab().save(qEnvironmentVariable("BRIMVALE_SCREENSHOTS") + QLatin1Char('/') + name);
+        }
+    };
+    shoot(QStringLiteral("office-save-failed-switched-880-zh-Hans.png"));
+    switchTo(AppLanguage::english, "en");
+    EXPECT_TRUE(testing::waitUntil([&] {
+        return page.status().startsWith(QStringLiteral("“Untitled.docx” could not be saved: it is no longer in its folder"));
+    })) << page.status().toStdString();
+    EXPECT_TRUE(page.status().endsWith(QStringLiteral("next start."))) << page.status().toStdString();
+    shoot(QStringLiteral("office-save-failed-switched-880.png"));
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -1,6 +1,7 @@
 #include "canvas/canvas_web_tool_host.h"
 
 #include "canvas/office_file_drops.h"
+#include "canvas/office_write_failure.h"
 #include "canvas/spreadsheet_import.h"
 #include "core/launch.h"
 #include "foundation/controls/focus_hand_back.h"
@@ -380,6 +381,15 @@ void CanvasWebToolHost::receive(const QString& body, std::function<void(bool, co
     if (message.is_discarded()) {
         message = nullptr;
     }
+    // A failure the page shows, said again after a change of language.
+    if (message.is_object() && message.value("type", std::string()) == "failure.reword") {
+        const auto sentence = message.find("sentence");
+        const QString shown = sentence != message.end() && sentence->is_string()
+                                  ? QString::fromStdString(sentence->get<std::string>())
+                                  : QString();
+        reply(true, QString::fromStdString(nlohmann::json(failureWords_.reworded(shown).toStdString()).dump()));
+        return;
+    }
     const std::weak_ptr<bool> alive = alive_;
     auto run = [](CanvasWebToolHost* host, std::weak_ptr<bool> living, QUrl sender, nlohmann::json request,
                   std::function<void(bool, const QString&)> answer) -> QCoro::Task<> {
@@ -394,10 +404,18 @@ void CanvasWebToolHost::receive(const QString& body, std::function<void(bool, co
             }
             answer(true, QString::fromStdString(value.dump()));
             co_return;
+        } catch (const OfficeWriteError& failure) {
+            error = failure.message();
+            if (!living.expired()) {
+                host->failureWords_.keep(error, failure.said());
+            }
         } catch (const Error& failure) {
-            // The file errors' fixed sentences are said in the app's language; a sentence already
-            // made in it (a write failure naming its folder) is no key and stays as it is.
+            // The file errors' fixed sentences are said in the app's language, now and after a
+            // change of it.
             error = localizedStringForAppLanguage(failure.message());
+            if (!living.expired()) {
+                host->failureWords_.keep(error, LocalizedText::lookedUp(failure.message()));
+            }
         } catch (const std::exception& failure) {
             error = QString::fromUtf8(failure.what());
         }

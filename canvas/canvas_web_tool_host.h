@@ -1,6 +1,7 @@
 #pragma once
 
 #include "canvas/canvas_message_dispatcher.h"
+#include "canvas/page_failure_words.h"
 #include "canvas/canvas_tool_host.h"
 #include "platform/web/web_message_bridge.h"
 
@@ -94,6 +95,7 @@ private:
     void watchLibrary();
 
     CanvasMessageDispatcher dispatcher_;
+    PageFailureWords failureWords_;
     QWebEngineProfile* profile_ = nullptr;
     QPointer<QWebEngineView> view_;
     QPointer<WebMessageBridge> bridge_;

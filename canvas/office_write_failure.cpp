@@ -1,7 +1,6 @@
 #include "canvas/office_write_failure.h"
 
 #include "core/file_error.h"
-#include "foundation/localization/localizer.h"
 #include "platform/files/posix_error.h"
 #include "platform/files/write_failure_cause.h"
 
@@ -44,7 +43,7 @@ std::exception_ptr OfficeWriteError::forDocument(std::exception_ptr failure, con
     const int code = failureErrno(failure);
     // The folder stands but the file is no longer in it: another program moved or deleted it.
     if (code == ENOENT && QDir(folder).exists() && !QFileInfo::exists(QDir(folder).filePath(name))) {
-        return std::make_exception_ptr(OfficeWriteError(Localizer::tr(
+        return std::make_exception_ptr(OfficeWriteError(LocalizedText::tr(
             "“%1$@” could not be saved: it is no longer in its folder “%2$@”; another program moved or "
             "deleted it. Use Export a Copy… to keep your edits.",
             name, shown(folder))));
@@ -52,26 +51,26 @@ std::exception_ptr OfficeWriteError::forDocument(std::exception_ptr failure, con
     switch (writeFailureCause(code, folder)) {
         case WriteFailureCause::readOnly:
             return std::make_exception_ptr(
-                OfficeWriteError(Localizer::tr("“%1$@” could not be saved: its folder “%2$@” is on a "
+                OfficeWriteError(LocalizedText::tr("“%1$@” could not be saved: its folder “%2$@” is on a "
                                                "read-only file system. Use Export a Copy… "
                                                "to keep your edits in another folder.",
                                                name, shown(folder))));
         case WriteFailureCause::notPermitted:
             return std::make_exception_ptr(
-                OfficeWriteError(Localizer::tr("“%1$@” could not be saved: Brimvale is not allowed to write "
+                OfficeWriteError(LocalizedText::tr("“%1$@” could not be saved: Brimvale is not allowed to write "
                                                "in its folder “%2$@”. Use Export a "
                                                "Copy… to keep your edits in another folder.",
                                                name, shown(folder))));
         case WriteFailureCause::full:
             return std::make_exception_ptr(
-                OfficeWriteError(Localizer::tr("“%1$@” could not be saved: the disk that holds its folder "
+                OfficeWriteError(LocalizedText::tr("“%1$@” could not be saved: the disk that holds its folder "
                                                "“%2$@” is full. Free some space, or use "
                                                "Export a Copy… to keep your edits on another disk.",
                                                name, shown(folder))));
         case WriteFailureCause::other:
             break;
     }
-    return std::make_exception_ptr(OfficeWriteError(Localizer::tr(
+    return std::make_exception_ptr(OfficeWriteError(LocalizedText::tr(
         "“%1$@” could not be saved in its folder “%2$@” (%3$@). Use Export a Copy… to keep your "
         "edits in another folder.",
         name, shown(folder), *words)));
@@ -85,21 +84,21 @@ std::exception_ptr OfficeWriteError::forDraft(std::exception_ptr failure, const 
     switch (writeFailureCause(failureErrno(failure), folder)) {
         case WriteFailureCause::readOnly:
             return std::make_exception_ptr(OfficeWriteError(
-                Localizer::tr("No draft could be kept: the drafts folder “%@” is on a read-only file system.",
+                LocalizedText::tr("No draft could be kept: the drafts folder “%@” is on a read-only file system.",
                               shown(folder))));
         case WriteFailureCause::notPermitted:
-            return std::make_exception_ptr(OfficeWriteError(Localizer::tr(
+            return std::make_exception_ptr(OfficeWriteError(LocalizedText::tr(
                 "No draft could be kept: Brimvale is not allowed to write in the drafts folder “%@”.",
                 shown(folder))));
         case WriteFailureCause::full:
             return std::make_exception_ptr(OfficeWriteError(
-                Localizer::tr("No draft could be kept: the disk that holds the drafts folder “%@” is full.",
+                LocalizedText::tr("No draft could be kept: the disk that holds the drafts folder “%@” is full.",
                               shown(folder))));
         case WriteFailureCause::other:
             break;
     }
     return std::make_exception_ptr(OfficeWriteError(
-        Localizer::tr("No draft could be kept in the drafts folder “%1$@” (%2$@).", shown(folder), *words)));
+        LocalizedText::tr("No draft could be kept in the drafts folder “%1$@” (%2$@).", shown(folder), *words)));
 }
 
 }  // namespace brimvale

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error.h"
+#include "foundation/localization/localized_text.h"
 
 #include <QString>
 
@@ -15,6 +16,12 @@ namespace brimvale {
 class OfficeWriteError : public Error {
 public:
     using Error::Error;
+    // The failure kept as its sentence's key and values, so that a page showing it says it again
+    // in another language; message() is it in the app language of the moment it was made.
+    explicit OfficeWriteError(LocalizedText said) : Error(said.text()), said_(std::move(said)) {}
+
+    // The failure, to be said in the app language of any later moment.
+    LocalizedText said() const { return said_.text().isEmpty() ? LocalizedText::verbatim(message()) : said_; }
 
     // `failure` stopped writing the library document `name` in `folder`. Errors that already say
     // what happened in our words (a changed file, a file too large) are returned as they are.
@@ -22,6 +29,9 @@ public:
                                           const QString& folder);
     // `failure` stopped writing a draft in the drafts folder `folder`.
     static std::exception_ptr forDraft(std::exception_ptr failure, const QString& folder);
+
+private:
+    LocalizedText said_;
 };
 
 }  // namespace brimvale

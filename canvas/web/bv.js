@@ -129,11 +129,26 @@
     }
   };
   let language = texts[params.get("lang")] ? params.get("lang") : "en";
-  // The footer's sentence when the page made it from its texts: said again in a new language.
+  // The footer's sentence, said again in a new language: the page's own texts from their keys, the
+  // application's failures in the words the application has for them now ("failure.reword").
   let said = null;
   function showStatus(text, failed) {
     const line = document.getElementById("status");
     if (line) { line.textContent = text || ""; line.classList.toggle("error", Boolean(failed)); }
+  }
+  function showSaid() {
+    if (said.text !== undefined) { showStatus(said.text, said.failed); return; }
+    showStatus(BV.followedBy(said.before, BV.format(said.key, said.values)), said.failed);
+  }
+  function rewordSaid() {
+    const shown = said;
+    const words = shown.text !== undefined ? shown.text : typeof shown.before === "string" ? shown.before : "";
+    if (!words) { return; }
+    BV.post({ type: "failure.reword", sentence: words }).then((now) => {
+      if (said !== shown || typeof now !== "string" || now === words) { return; }
+      if (shown.text !== undefined) { shown.text = now; } else { shown.before = now; }
+      showSaid();
+    }, () => {});
   }
   const BV = {
     kind: params.get("kind") || "",
@@ -170,7 +185,7 @@
       language = texts[code] ? code : "en";
       document.documentElement.lang = language;
       BV.applyTexts();
-      if (said) { showStatus(BV.followedBy(said.before, BV.format(said.key, said.values)), said.failed); }
+      if (said) { showSaid(); rewordSaid(); }
       BV.languageListeners.forEach((listener) => listener(language));
     },
     language() { return language; },
@@ -195,7 +210,7 @@
     },
     // The footer says `text` as given (a name, a sentence from the application).
     status(text, failed) {
-      said = null;
+      said = { text: text || "", failed };
       showStatus(text, failed);
     },
     // The footer says the page's text `key`, in the page's language now and after a change; an

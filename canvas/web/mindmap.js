@@ -292,13 +292,8 @@
     else if ((event.ctrlKey || event.metaKey) && event.key === "z") { event.preventDefault(); undo(); }
   });
 
-  // Ctrl+A outside a text selects nothing: the page's toolbar and list are no text to select.
-  document.addEventListener("keydown", (event) => {
-    if (!(event.ctrlKey || event.metaKey) || event.key.toLowerCase() !== "a") { return; }
-    const target = event.target;
-    if (target && (target.isContentEditable || ["INPUT", "TEXTAREA"].includes(target.tagName))) { return; }
-    event.preventDefault();
-  });
+  // Ctrl+A outside a topic being named selects nothing: the map is no one text.
+  PageSelectAll.keep(window);
 
   // The keyboard given to the page in any way but Tab or a click goes to the selected topic (or
   // the topic being renamed), the map's start when none is: never to the toolbar or the title.

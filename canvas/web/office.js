@@ -23,7 +23,11 @@
     editorReady = new Promise((resolve) => {
       frame.addEventListener("load", () => resolve(), { once: true });
     });
-    frame.addEventListener("load", () => { HeldKeys.watch(frame.contentWindow); saveOnCtrlS(frame.contentWindow); });
+    frame.addEventListener("load", () => {
+      HeldKeys.watch(frame.contentWindow);
+      PageSelectAll.keep(frame.contentWindow, selectDocumentText);
+      saveOnCtrlS(frame.contentWindow);
+    });
     frame.src = `office-apps/${kind.folder}/index.html?lang=${encodeURIComponent(BV.language())}`;
     return editorReady;
   }
@@ -37,6 +41,16 @@
     });
   }
   saveOnCtrlS(window);
+
+  // Ctrl+A on a control of the page or the editor selects the text of a document that is one text
+  // (Word's), the keyboard in it; a workbook's or a presentation's, nothing.
+  function selectDocumentText() {
+    const current = editor();
+    if (frame.inert || !current || !current.selectAllText) { return; }
+    frame.focus();
+    current.selectAllText();
+  }
+  PageSelectAll.keep(window, selectDocumentText);
 
   function withExtension(name) {
     const trimmed = name.trim().replace(/[\/\\:]/g, " ");

@@ -325,6 +325,8 @@
   // The keyboard goes onto the new board, as into any document shown.
   // Keys typed while the board left is saved wait for the new one, as on every page's New.
   HeldKeys.watch(window);
+  // Ctrl+A outside a field selects nothing: the board is no text.
+  PageSelectAll.keep(window);
   document.getElementById("newBoard").addEventListener("click", async () => {
     await HeldKeys.showing(async () => {
       await save();

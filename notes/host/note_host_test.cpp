@@ -9,11 +9,13 @@
 #include "platform/web/page_text.h"
 #include "platform/web/web_message_bridge.h"
 #include "testing/support/file_dialogs.h"
+#include "testing/support/outside_driver.h"
 #include "testing/support/private_bus.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -286,6 +288,39 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
 // the page, and the next click opens the next dialog rather than saying "busy".
 // Before a folder is chosen: the buttons that cannot act look faded beside Choose Folder, and New
 // Note clicked says to choose a folder first, in the page's language and again after a switch.
+// Ctrl+A with the keyboard on Save, through the X server, selects the note's text, not the
+// page's buttons, tree and status line: Ctrl+C copies the note, and Ctrl+V into the name field
+// puts the note's words there.
+TEST(NoteHostPage, CtrlAOnAButtonSelectsTheNotesTextNeverThePagesOwnWords) {
+    NoteHostPage page;
+    page.click("choose");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("!document.getElementById('newNote').disabled")));
+    page.type("name", QStringLiteral("Plan"));
+    page.click("newNote");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Plan.md'")));
+    page.type("editor", QStringLiteral("Plan the week"));
+    page.host->view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.host->view()));
+    const ::brimvale::testing::OutsideDriver driver(QProcessEnvironment::systemEnvironment());
+    const auto click = [&](const char* id) {
+        const json box = page.evaluate(QStringLiteral(
+            "(() => { const r = document.getElementById('%1').getBoundingClientRect(); "
+            "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()")
+                                           .arg(QLatin1String(id)));
+        EXPECT_TRUE(driver.click(page.host->view()->mapToGlobal(QPoint(box[0].get<int>(), box[1].get<int>()))));
+        EXPECT_TRUE(page.waitFor(QStringLiteral("document.activeElement.id === '%1'").arg(QLatin1String(id))));
+    };
+    click("save");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('status').textContent === 'Saved'")));
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied before"));
+    ASSERT_TRUE(driver.keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c")}));
+    click("search");
+    ASSERT_TRUE(driver.keys({QStringLiteral("ctrl+v")}));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('search').value !== ''")));
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('search').value")), json("Plan the week"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Plan the week");
+}
+
 TEST(NoteHostPage, BeforeAFolderIsChosenTheButtonsLookDisabledAndNewNoteSaysWhatToDo) {
     NoteHostPage page;
     ASSERT_TRUE(page.waitFor(QStringLiteral("document.getElementById('move').disabled")));

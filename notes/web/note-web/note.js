@@ -440,6 +440,13 @@
   // The keyboard goes into the new note's text, as into any document shown, and the keys typed
   // from the click on wait for it there.
   HeldKeys.watch(window);
+  // Ctrl+A on a control selects the note's whole text, the keyboard in it; none open, nothing.
+  PageSelectAll.keep(window, () => {
+    const editor = $("editor");
+    if (editor.disabled) { return; }
+    editor.focus();
+    editor.select();
+  });
   on("newNote", async () => {
     if (!state.root) { status(() => errorText("unavailable")); return; }
     await HeldKeys.showing(() => create("page"));

@@ -226,6 +226,11 @@
       selection.removeAllRanges();
       selection.addRange(range);
     },
+    // The keyboard in the text with all of it selected, as Ctrl+A in it selects.
+    selectAllText() {
+      page.focus();
+      document.getSelection().selectAllChildren(page);
+    },
     // The keyboard back in the text where the caret was, or at its start when it never was there
     // (or what held it is gone, another document read).
     returnToText() {
