@@ -11578,5 +11578,21 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Click a display or press Return to record · Esc to cancel</source>
         <translation>Click a display or press Return to record · Esc to cancel</translation>
     </message>
+    <message>
+        <source>Brimvale could not write the changes of these to the disk.</source>
+        <translation>Brimvale could not write the changes of these to the disk.</translation>
+    </message>
+    <message>
+        <source>Free some space on the disk and quit again to keep them; quitting now loses them.</source>
+        <translation>Free some space on the disk and quit again to keep them; quitting now loses them.</translation>
+    </message>
+    <message>
+        <source>The screenshot is saved as “%@”.</source>
+        <translation>The screenshot is saved as “%@”.</translation>
+    </message>
+    <message>
+        <source>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</source>
+        <translation>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</translation>
+    </message>
 </context>
 </TS>
