@@ -44,6 +44,8 @@
 #include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 #include "utilities/history/capture_history_store.h"
+#include "utilities/recording/recording_error.h"
+#include "utilities/recording/recording_writer.h"
 #include "utilities/screenshot/screenshot_saver.h"
 
 #include <QAbstractButton>
@@ -424,6 +426,38 @@ void captureHistoryFull(StoreSurvival& t) {
     ASSERT_EQ(next.items().size(), 1u);
     EXPECT_EQ(next.items()[0].id, saved.item.id) << "the next start knows another record";
     EXPECT_EQ(next.items()[0].pixelWidth, 64);
+}
+
+// A recording whose movie's disk is full before it begins: nothing was recorded, so the sentence
+// says it could not start, why, and what to do, in the app language.
+void recordingDiskFull(StoreSurvival&) {
+    SmallDisk disk(1024 * 1024);
+    ASSERT_TRUE(disk.mounted()) << "a tmpfs could not be mounted (the test runs as root)";
+    ASSERT_TRUE(disk.fill());
+    RecordingWriter::Options options;
+    options.path = disk.path(QStringLiteral("Capture.mov"));
+    options.size = QSize(160, 120);
+    options.stillFrameInterval = 0ms;
+    testing::TestLanguages language;
+    const struct {
+        AppLanguage language;
+        const char* sentence;
+    } cases[] = {
+        {AppLanguage::english,
+         "Could not start the recording because the disk is full. Free some space on it, then record again."},
+        {AppLanguage::simplifiedChinese, "无法开始录制，因为磁盘已满。请释放一些空间，然后再录制。"},
+    };
+    for (const auto& c : cases) {
+        language.use(c.language);
+        try {
+            RecordingWriter::create(options);
+            ADD_FAILURE() << "a movie began on a full disk";
+        } catch (const RecordingError& error) {
+            EXPECT_EQ(error.kind(), RecordingError::Kind::noSpaceToStart);
+            EXPECT_EQ(error.localizedDescription(), QString::fromUtf8(c.sentence));
+        }
+        EXPECT_FALSE(QFileInfo::exists(options.path)) << "a broken movie was left";
+    }
 }
 
 // ---- Settings (Brimvale.conf) ----
@@ -1114,6 +1148,7 @@ const StoreRow kRows[] = {
     {"FileTransferFull", fileTransferFull},
     {"ApiDebuggerLibraryFull", apiDebuggerLibraryFull},
     {"CaptureHistoryFull", captureHistoryFull},
+    {"RecordingDiskFull", recordingDiskFull},
 };
 
 class StoreRows : public StoreSurvival, public ::testing::WithParamInterface<StoreRow> {};

@@ -11594,5 +11594,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</source>
         <translation>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</translation>
     </message>
+    <message>
+        <source>Could not start the recording.</source>
+        <translation>Could not start the recording.</translation>
+    </message>
+    <message>
+        <source>Could not start the recording because the disk is full. Free some space on it, then record again.</source>
+        <translation>Could not start the recording because the disk is full. Free some space on it, then record again.</translation>
+    </message>
 </context>
 </TS>

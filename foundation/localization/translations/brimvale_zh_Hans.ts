@@ -11581,5 +11581,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</source>
         <translation>由于无法写入 Brimvale 的数据文件夹，它尚未列在“最近的截图”中。请释放该磁盘的空间；一旦可以写入，截图就会列出。</translation>
     </message>
+    <message>
+        <source>Could not start the recording.</source>
+        <translation>无法开始录制。</translation>
+    </message>
+    <message>
+        <source>Could not start the recording because the disk is full. Free some space on it, then record again.</source>
+        <translation>无法开始录制，因为磁盘已满。请释放一些空间，然后再录制。</translation>
+    </message>
 </context>
 </TS>

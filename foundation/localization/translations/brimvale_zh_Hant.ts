@@ -11581,5 +11581,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</source>
         <translation>由於無法寫入 Brimvale 的資料檔案夾，它尚未列在「最近的擷取內容」中。請釋放該磁碟的空間；一旦可以寫入，截圖就會列出。</translation>
     </message>
+    <message>
+        <source>Could not start the recording.</source>
+        <translation>無法開始錄製。</translation>
+    </message>
+    <message>
+        <source>Could not start the recording because the disk is full. Free some space on it, then record again.</source>
+        <translation>無法開始錄製，因為磁碟已滿。請釋放一些空間，然後再錄製。</translation>
+    </message>
 </context>
 </TS>
