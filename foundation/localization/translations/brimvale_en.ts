@@ -11602,5 +11602,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Could not start the recording because the disk is full. Free some space on it, then record again.</source>
         <translation>Could not start the recording because the disk is full. Free some space on it, then record again.</translation>
     </message>
+    <message>
+        <source>Use %1 or %2 instead of %3.</source>
+        <translation>Use %1 or %2 instead of %3.</translation>
+    </message>
 </context>
 </TS>

@@ -11589,5 +11589,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Could not start the recording because the disk is full. Free some space on it, then record again.</source>
         <translation>无法开始录制，因为磁盘已满。请释放一些空间，然后再录制。</translation>
     </message>
+    <message>
+        <source>Use %1 or %2 instead of %3.</source>
+        <translation>请使用 %1 或 %2，而不是 %3。</translation>
+    </message>
 </context>
 </TS>

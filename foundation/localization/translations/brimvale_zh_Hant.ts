@@ -11589,5 +11589,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Could not start the recording because the disk is full. Free some space on it, then record again.</source>
         <translation>無法開始錄製，因為磁碟已滿。請釋放一些空間，然後再錄製。</translation>
     </message>
+    <message>
+        <source>Use %1 or %2 instead of %3.</source>
+        <translation>請使用 %1 或 %2，而不是 %3。</translation>
+    </message>
 </context>
 </TS>
