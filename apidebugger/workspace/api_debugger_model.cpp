@@ -3,6 +3,7 @@
 #include "account/session/account_session.h"
 #include "apidebugger/workspace/api_request_title.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/stores/unwritten_stores.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -36,6 +37,7 @@ ApiDebuggerModel::ApiDebuggerModel(AccountSession* account, std::optional<QStrin
 
 ApiDebuggerModel::~ApiDebuggerModel() {
     flushPendingSave();
+    UnwrittenStores::shared().release(this);
     for (ApiRequestSession* session : sessions_) {
         session->cancelAll();
         session->onChange = nullptr;
@@ -75,6 +77,18 @@ ApiRequestSession* ApiDebuggerModel::selectedTab() const {
 bool ApiDebuggerModel::isSaved(const QUuid& requestID) const {
     return std::any_of(library_.requests.begin(), library_.requests.end(),
                        [&](const ApiRequest& request) { return request.id == requestID; });
+}
+
+bool ApiDebuggerModel::isWritten(const QUuid& requestID) const {
+    const auto held = std::find_if(library_.requests.begin(), library_.requests.end(),
+                                   [&](const ApiRequest& request) { return request.id == requestID; });
+    if (held == library_.requests.end()) {
+        return false;
+    }
+    if (!unwritten_) {
+        return true;
+    }
+    return std::find(written_.requests.begin(), written_.requests.end(), *held) != written_.requests.end();
 }
 
 void ApiDebuggerModel::selectTab(const QUuid& sessionID) {
@@ -345,26 +359,58 @@ void ApiDebuggerModel::recordHistory(const ApiHistoryEntry& entry) {
 
 void ApiDebuggerModel::scheduleSave() {
     saveTimer_.start();
+    // Until the write is done the quit must find it, however soon it comes.
+    QPointer<ApiDebuggerModel> self(this);
+    if (store_ && !UnwrittenStores::shared().holds(this)) {
+        UnwrittenStores::shared().hold(this, LocalizedText::tr("API Debugger"),
+                                       [self] { return self == nullptr || self->write(); });
+    }
 }
 
 void ApiDebuggerModel::flushPendingSave() {
-    if (saveTimer_.isActive()) {
-        saveTimer_.stop();
+    if (saveTimer_.isActive() || unwritten_) {
         saveNow();
     }
 }
 
 void ApiDebuggerModel::saveNow() {
+    write();
+}
+
+bool ApiDebuggerModel::write() {
     saveTimer_.stop();
     if (!store_) {
-        return;
+        return true;
     }
+    const ApiDebuggerLibrary library = library_;
     try {
-        if (std::optional<QString> notice = store_->save(library_)) {
+        std::optional<QString> notice = store_->save(library);
+        written_ = library;
+        setUnwritten(false);
+        if (notice) {
             setStorageNotice(LocalizedText::lookedUp(*notice));
+        } else if (storageNotice_ == LocalizedText::tr("API Debugger data couldn't be saved.")) {
+            setStorageNotice(std::nullopt);  // no longer true
         }
+        return true;
     } catch (const std::exception&) {
+        setUnwritten(true);
         setStorageNotice(LocalizedText::tr("API Debugger data couldn't be saved."));
+        return false;
+    }
+}
+
+void ApiDebuggerModel::setUnwritten(bool unwritten) {
+    if (unwritten) {
+        QPointer<ApiDebuggerModel> self(this);
+        UnwrittenStores::shared().hold(this, LocalizedText::tr("API Debugger"),
+                                       [self] { return self == nullptr || self->write(); });
+    } else {
+        UnwrittenStores::shared().release(this);
+    }
+    if (unwritten_ != unwritten) {
+        unwritten_ = unwritten;
+        Q_EMIT libraryChanged();  // the unsaved marks follow
     }
 }
 
@@ -384,12 +430,16 @@ void ApiDebuggerModel::loadLibrary(const std::optional<QString>& owner) {
         store_.emplace(options_.root, *owner, options_.secrets ? options_.secrets(*owner) : nullptr);
     }
     library_ = ApiDebuggerLibrary{};
+    written_ = ApiDebuggerLibrary{};
+    unwritten_ = false;
+    UnwrittenStores::shared().release(this);
     storageNotice_.reset();
     storageCopy_.reset();
     if (store_) {
         try {
             ApiDebuggerStore::Loaded loaded = store_->load();
             library_ = std::move(loaded.library);
+            written_ = library_;
             if (loaded.movedTo) {
                 storageCopy_ = loaded.movedTo;
                 storageNotice_ = LocalizedText::joined(

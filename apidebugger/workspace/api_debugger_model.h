@@ -62,9 +62,14 @@ public:
     const std::optional<QString>& owner() const { return owner_; }
     bool hasStore() const { return store_.has_value(); }
     bool hasPendingSave() const { return saveTimer_.isActive(); }
+    // The last write failed: the library holds changes that are only in memory. They are written
+    // again every few seconds, at the next change and at the quit, which asks while they stay.
+    bool hasUnwrittenChanges() const { return unwritten_; }
 
     ApiRequestSession* selectedTab() const;
     bool isSaved(const QUuid& requestID) const;
+    // Saved, and on disk as it is now: false while a failed write keeps it in memory only.
+    bool isWritten(const QUuid& requestID) const;
     void selectTab(const QUuid& sessionID);
     void openTab(const ApiRequest& request);
     void openSavedRequest(const QUuid& requestID);
@@ -100,6 +105,9 @@ private:
     void recordHistory(const ApiHistoryEntry& entry);
     void accountChanged();
     void flushPendingSave();
+    // Writes the library; true once it is on disk.
+    bool write();
+    void setUnwritten(bool unwritten);
     void setStorageNotice(std::optional<LocalizedText> notice);
     std::optional<QString> ownerOfAccount() const;
 
@@ -112,6 +120,9 @@ private:
     std::optional<QString> storageCopy_;
     std::optional<QString> owner_;
     std::optional<ApiDebuggerStore> store_;
+    // The library as the store last read or wrote it, which the unsaved marks compare with.
+    ApiDebuggerLibrary written_;
+    bool unwritten_ = false;
     QTimer saveTimer_;
 };
 

@@ -145,6 +145,40 @@ protected:
     std::unique_ptr<ApiDebuggerView> view_;
 };
 
+// A mistyped scheme is refused with the schemes that work, in the app language: for HTTP and for
+// WebSocket.
+TEST_F(ApiDebuggerViewTest, AnAddressWithAnUnknownSchemeSaysWhichSchemesWork) {
+    view_->resize(880 - 230, 620 - 60);
+    testing::TestLanguages language;
+    const struct {
+        const char* kind;
+        AppLanguage language;
+        const char* detail;
+    } cases[] = {
+        {"http", AppLanguage::english, "Use http:// or https:// instead of htp://."},
+        {"webSocket", AppLanguage::english, "Use ws:// or wss:// instead of htp://."},
+        {"http", AppLanguage::simplifiedChinese, "请使用 http:// 或 https://，而不是 htp://。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        language.use(c.language);
+        newRequest(QString::fromLatin1(c.kind));
+        QTest::keyClicks(addressField(), QStringLiteral("htp://example.test/a"));
+        QTest::keyClick(addressField(), Qt::Key_Return, Qt::ControlModifier);
+        ApiNotice* failure = nullptr;
+        const QString where = QLatin1String(c.kind) == QLatin1String("webSocket")
+                                  ? QStringLiteral("apiWebSocketFailure")
+                                  : QStringLiteral("apiResponseFailure");
+        ASSERT_TRUE(waitUntil([&] { return (failure = visibleChild<ApiNotice>(view_.get(), where)); }));
+        EXPECT_EQ(failure->message(), Localizer::tr("This URL scheme is not supported for this protocol."));
+        EXPECT_EQ(failure->detail(), QString::fromUtf8(c.detail));
+        saveShot(view_.get(),
+                 QStringLiteral("api-debugger-scheme-%1-%2.png")
+                     .arg(QLatin1String(c.kind))
+                     .arg(c.language == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+    }
+}
+
 TEST_F(ApiDebuggerViewTest, ASendFromThePlusMenuShowsTheResponseAndComesBackAfterARestart) {
     EXPECT_NE(visibleChild<QWidget>(view_.get(), QStringLiteral("apiEmptyState")), nullptr);
     auto* icon = visibleChild<WorkspaceIcon>(view_.get(), QStringLiteral("apiEmptyIcon"));

@@ -162,7 +162,7 @@ void ApiSessionView::setSideBySide(bool sideBySide) {
 void ApiSessionView::refresh() {
     buildPanes();
     title_->setFullText(apiRequestTitle(session_.request()));
-    unsaved_->setVisible(!model_.isSaved(session_.request().id));
+    unsaved_->setVisible(!model_.isWritten(session_.request().id));
     const QStringList names = session_.unresolvedVariables();
     unresolved_->setVisible(!names.isEmpty());
     if (!names.isEmpty()) {

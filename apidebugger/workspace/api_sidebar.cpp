@@ -475,6 +475,13 @@ QWidget* ApiSidebar::savedRow(const ApiRequest& request) {
         title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         title->setToolTip(apiRequestTitle(request));
         layout->addWidget(title, 1);
+        if (!model_.isWritten(id)) {
+            // Listed, yet a failed write keeps it in memory only: a quit now would lose it.
+            auto* mark =
+                sidebarText(Localizer::tr("Unsaved"), 11.5, QFont::DemiBold, tasksSecondaryText, row);
+            mark->setObjectName(QStringLiteral("apiSavedRequestUnsaved"));
+            layout->addWidget(mark);
+        }
         row->onOpen = [this, id] { model_.openSavedRequest(id); };
         row->onDelete = [this, id] { askDelete(id); };
     }

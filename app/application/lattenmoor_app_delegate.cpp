@@ -170,6 +170,13 @@ LattenmoorAppDelegate::TerminateReply LattenmoorAppDelegate::applicationShouldTe
         !files.isEmpty() && !quitAlert_(Localizer::tr("Quit without saving?"), unsavedGitFilesText(files))) {
         return TerminateReply::cancel;
     }
+    // A store whose write failed (a full disk) keeps its changes in memory: tried once more here,
+    // then asked about, as an editor that could not save is.
+    if (const QStringList stores = unwrittenStores();
+        !stores.isEmpty() &&
+        !quitAlert_(Localizer::tr("Quit without saving?"), unwrittenStoresText(stores))) {
+        return TerminateReply::cancel;
+    }
     ShellUtilities& utilities = services_.utilities;
     const bool pending = utilities.isBusy() || isActive(utilities.recordingPhase()) ||
                          utilities.isFinishingRecording() || services_.terminal.hasSessions() ||
@@ -350,6 +357,17 @@ QString LattenmoorAppDelegate::unsavedGitFilesText(const QStringList& files) {
 QString LattenmoorAppDelegate::unsavedGitFilesSignOutText(const QStringList& files) {
     return Localizer::tr("Unsaved changes in Git are lost when you sign out.") + QStringLiteral("\n\n") +
            files.join(QLatin1Char('\n'));
+}
+
+QString LattenmoorAppDelegate::unwrittenStoresText(const QStringList& stores) {
+    return Localizer::tr("Brimvale could not write the changes of these to the disk.") + QLatin1Char(' ') +
+           Localizer::tr(
+               "Free some space on the disk and quit again to keep them; quitting now loses them.") +
+           QStringLiteral("\n\n") + stores.join(QLatin1Char('\n'));
+}
+
+QStringList LattenmoorAppDelegate::unwrittenStores() const {
+    return services_.unwrittenStores ? services_.unwrittenStores() : QStringList();
 }
 
 QStringList LattenmoorAppDelegate::unsavedGitFiles() const {

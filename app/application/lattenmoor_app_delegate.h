@@ -73,6 +73,9 @@ public:
     static QString quitWithoutSavingText(const std::vector<CanvasTools::UnsavedEditor>& editors);
     // "Unsaved changes in Git are lost when Brimvale quits.", a blank line, then the files.
     static QString unsavedGitFilesText(const QStringList& files);
+    // "Brimvale could not write the changes of these to the disk.", what to do, a blank line, then
+    // the stores.
+    static QString unwrittenStoresText(const QStringList& stores);
     // The same said of a sign-out.
     static QString unsavedGitFilesSignOutText(const QStringList& files);
     // What a sign-out does first: asks about Git's unsaved files (CancellationError when the user
@@ -108,6 +111,7 @@ private:
     void terminate();
     void hideQuitNotice();
     QStringList unsavedGitFiles() const;
+    QStringList unwrittenStores() const;
 
     ShellServices services_;
     std::unique_ptr<TerminalAccountBinding> terminalAccountObservation_;

@@ -164,6 +164,46 @@ TEST_F(DelegateTest, ChangesGitKeepsAreAskedAboutBeforeAQuit) {
     }
 }
 
+// A store whose write failed on a full disk keeps its changes in memory: the quit tries it once
+// more and asks about what still cannot be written, with the editors' question; keeping on editing
+// keeps the application running. Once everything is on disk the quit asks nothing.
+TEST_F(DelegateTest, StoresThatCannotWriteTheirChangesAreAskedAboutBeforeAQuit) {
+    const struct {
+        QStringList stores;
+        bool quitAnyway;
+        bool asks;
+        bool exits;
+    } cases[] = {{{QStringLiteral("API Debugger"), QStringLiteral("Recent captures")}, false, true, false},
+                 {{QStringLiteral("API Debugger")}, true, true, true},
+                 {{}, false, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stores.join(QLatin1Char(',')).toStdString() + (c.quitAnyway ? " quit" : " keep"));
+        ShellWorld world;
+        world.unwrittenStores = c.stores;
+        LattenmoorAppDelegate subject(world.services());
+        subject.setQuitNotice([](bool) {});
+        subject.setExit([&world] { world.log << QStringLiteral("exit"); });
+        QStringList asked;
+        subject.setQuitAlert([&](const QString& message, const QString& informative) {
+            asked << message << informative;
+            return c.quitAnyway;
+        });
+        subject.requestQuit();
+        if (c.asks) {
+            EXPECT_EQ(asked, (QStringList{
+                                 QStringLiteral("Quit without saving?"),
+                                 QStringLiteral("Brimvale could not write the changes of these to the disk. "
+                                                "Free some space on the disk and quit again to keep them; "
+                                                "quitting now loses them.\n\n") +
+                                     c.stores.join(QLatin1Char('\n'))}));
+        } else {
+            EXPECT_TRUE(asked.isEmpty());
+        }
+        EXPECT_EQ(world.log.contains(QStringLiteral("exit")), c.exits);
+        EXPECT_EQ(subject.hasTerminated(), c.exits);
+    }
+}
+
 // A sign-out takes the window's content, and Git's unsaved text with it: it asks first, and
 // keeping on editing cancels the sign-out before the notes are asked; without any it asks nothing.
 TEST_F(DelegateTest, GitsUnsavedFilesAreAskedAboutBeforeASignOut) {

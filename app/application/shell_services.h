@@ -52,6 +52,9 @@ struct ShellServices {
     // unsaved changes, then the drafts it kept of files it could no longer save), gone with the
     // window's content at a quit or a sign-out: one line per file; empty or none when there are none.
     std::function<QStringList()> unsavedGitFiles;
+    // Writes again what the stores keep in memory after a failed write (a full disk): the names of
+    // those that still cannot be written, one line each; empty or none when everything is on disk.
+    std::function<QStringList()> unwrittenStores;
 
     static ShellServices shared();
 };

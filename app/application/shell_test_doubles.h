@@ -402,6 +402,8 @@ struct ShellWorld {
     bool downloadsShown = false;
     // The files whose unsaved text the Git workspace holds.
     QStringList unsavedGitFiles;
+    // The stores that cannot write what they keep in memory.
+    QStringList unwrittenStores;
 };
 
 }  // namespace brimvale::shell_test

@@ -59,6 +59,7 @@ ShellServices ShellWorld::services() {
         .closePermissionGuide = [this] { log << QStringLiteral("permissionGuide.close"); },
         .keepWindowFrames = {},
         .unsavedGitFiles = [this] { return unsavedGitFiles; },
+        .unwrittenStores = [this] { return unwrittenStores; },
     };
 }
 

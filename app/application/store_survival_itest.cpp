@@ -4,6 +4,8 @@
 // or the file cut short or filled with garbage before the store starts. Each row checks what the
 // user sees (the page, shown on the X server) and that nothing is lost or written over. The rows
 // run one per ctest, in a mount namespace of their own (testing/fixtures/in-private-mounts).
+#include "apidebugger/workspace/api_debugger_model.h"
+#include "apidebugger/workspace/api_debugger_view.h"
 #include "app/application/lattenmoor_app_delegate.h"
 #include "app/application/store_survival_tool_page.h"
 #include "app/shell/main_window_test_fakes.h"
@@ -23,8 +25,10 @@
 #include "files/file_transfer_peer_fixture.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/stores/unwritten_stores.h"
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/officefiles/office_local_files.h"
+#include "platform/http/http_transfer.h"
 #include "platform/pasteboard/fake_pasteboard.h"
 #include "platform/web/web_message_bridge.h"
 #include "tasks/board/tasks_workspace_view.h"
@@ -39,6 +43,10 @@
 #include "testing/support/test_files.h"
 #include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
+#include "utilities/history/capture_history_store.h"
+#include "utilities/recording/recording_error.h"
+#include "utilities/recording/recording_writer.h"
+#include "utilities/screenshot/screenshot_saver.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,6 +54,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -301,6 +310,154 @@ void downloadsStoreFull(StoreSurvival& t) {
             DownloadQueueStore(QStringLiteral("user-1"), root).loadQueue().items;
         return saved.size() == 1 && saved[0].status == DownloadStatus::completed;
     })) << "the finished download outlives a restart";
+}
+
+// ---- Stores that keep a failed write in memory ----
+
+template <typename T>
+T* shownChild(QWidget& root, const QString& name) {
+    for (T* child : root.findChildren<T*>(name)) {
+        if (child->isVisible()) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// The API debugger's library on a disk that fills while the page is open: a request saved then
+// is listed marked "Unsaved" beside the notice, the quit's check names the debugger, and once
+// there is room again the library is written by itself, the marks go, and a fresh start finds
+// the request.
+void apiDebuggerLibraryFull(StoreSurvival& t) {
+    SmallDisk disk(1024 * 1024);
+    ASSERT_TRUE(disk.mounted()) << "a tmpfs could not be mounted (the test runs as root)";
+    const QString root = disk.path(QStringLiteral("Utilities"));
+    QDir().mkpath(root);
+    const QString owner = QStringLiteral("user-1");
+    const auto makeModel = [&] {
+        ApiDebuggerModel::Options options;
+        options.root = root;
+        options.configuration = ApiSessionConfiguration{makeHttpClient()};
+        return std::make_unique<ApiDebuggerModel>(nullptr, owner, std::move(options));
+    };
+    UserDefaults defaults(t.home(QStringLiteral("defaults.ini")));
+    testing::TestLanguages language;
+    for (const AppLanguage shown : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        language.use(shown);
+        const QString name =
+            shown == AppLanguage::english ? QStringLiteral("Ping") : QStringLiteral("Ping zh");
+        auto model = makeModel();
+        ApiDebuggerView page(*model, defaults);
+        page.resize(880, 620);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        ASSERT_TRUE(disk.fill());
+        ApiRequest request = ApiRequest::make(ApiProtocolKind::http);
+        request.url = QStringLiteral("http://127.0.0.1:9/") + name;
+        model->openTab(request);
+        auto* save = shownChild<QAbstractButton>(page, QStringLiteral("apiSaveButton"));
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QInputDialog* sheet = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] { return (sheet = page.findChild<QInputDialog*>(QStringLiteral("apiSaveSheet"))); }));
+        sheet->setTextValue(name);
+        QTest::keyClick(sheet, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return model->hasUnwrittenChanges(); }, 10s)) << "the write never failed";
+        ASSERT_TRUE(waitUntil([&] {
+            return shownChild<QWidget>(page, QStringLiteral("apiSavedRequestUnsaved"));
+        })) << "the listed request is not marked";
+        EXPECT_NE(shownChild<QWidget>(page, QStringLiteral("apiUnsavedMark")), nullptr)
+            << "the tab is not marked";
+        EXPECT_EQ(model->storageNotice(), Localizer::tr("API Debugger data couldn't be saved."));
+        // What the quit asks about: written again first, and still unwritten.
+        EXPECT_TRUE(UnwrittenStores::shared().writeAgain().contains(Localizer::tr("API Debugger")));
+        keepShot(page, QStringLiteral("api-debugger-full-") +
+                           (shown == AppLanguage::english ? QStringLiteral("en") : QStringLiteral("zh")));
+
+        disk.makeRoom();
+        EXPECT_TRUE(waitUntil([&] { return !model->hasUnwrittenChanges(); }, 30s)) << "never written again";
+        EXPECT_TRUE(
+            waitUntil([&] { return !shownChild<QWidget>(page, QStringLiteral("apiSavedRequestUnsaved")); }));
+        EXPECT_EQ(shownChild<QWidget>(page, QStringLiteral("apiUnsavedMark")), nullptr);
+        EXPECT_FALSE(model->storageNotice()) << "the notice stayed after the write";
+        EXPECT_TRUE(UnwrittenStores::shared().writeAgain().isEmpty()) << "the quit would still ask";
+        const ApiDebuggerLibrary stored = ApiDebuggerStore(root, owner, nullptr).load().library;
+        EXPECT_TRUE(std::any_of(stored.requests.begin(), stored.requests.end(), [&](const ApiRequest& held) {
+            return held.name == name;
+        })) << "the next start does not find the request";
+    }
+}
+
+// A screenshot saved into its folder while the data folder's disk is full: the status says where
+// the picture is and why it is not listed yet, the list shows it meanwhile, the quit's check names
+// Recent captures, and once there is room the index is written and a fresh start lists it.
+void captureHistoryFull(StoreSurvival& t) {
+    SmallDisk disk(1024 * 1024);
+    ASSERT_TRUE(disk.mounted()) << "a tmpfs could not be mounted (the test runs as root)";
+    const QString root = disk.path(QStringLiteral("Utilities"));
+    const QString storage = t.home(QStringLiteral("Captures"));
+    const QString owner = QStringLiteral("user-1");
+    CaptureHistoryStore history(root);
+    history.configure(storage, owner);
+    ASSERT_TRUE(disk.fill());
+    FakePasteboard pasteboard;
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const SavedScreenshot saved =
+        ScreenshotSaver(history, pasteboard).save(image, UtilityImageFormat::png, storage, false);
+    const QString picture = saved.item.url.toLocalFile();
+    EXPECT_TRUE(QFileInfo(picture).isFile()) << "the picture was not written";
+    EXPECT_TRUE(picture.startsWith(storage)) << picture.toStdString();
+    EXPECT_EQ(
+        saved.notice.value_or(QString()),
+        Localizer::tr("The screenshot is saved as “%@”.", picture) + QLatin1Char(' ') +
+            Localizer::tr("It is not yet listed in Recent captures because Brimvale’s data folder could not "
+                          "be written. Free some space on that disk; the screenshot is listed as soon as it "
+                          "can be."));
+    ASSERT_EQ(history.items().size(), 1u) << "the list lost the screenshot";
+    EXPECT_TRUE(UnwrittenStores::shared().writeAgain().contains(Localizer::tr("Recent captures")));
+
+    disk.makeRoom();
+    EXPECT_TRUE(waitUntil([&] { return !history.isUnwritten(history.historyPath(history.fileRoot())); }, 30s))
+        << "never written again";
+    CaptureHistoryStore next(root);
+    next.configure(storage, owner);
+    ASSERT_EQ(next.items().size(), 1u);
+    EXPECT_EQ(next.items()[0].id, saved.item.id) << "the next start knows another record";
+    EXPECT_EQ(next.items()[0].pixelWidth, 64);
+}
+
+// A recording whose movie's disk is full before it begins: nothing was recorded, so the sentence
+// says it could not start, why, and what to do, in the app language.
+void recordingDiskFull(StoreSurvival&) {
+    SmallDisk disk(1024 * 1024);
+    ASSERT_TRUE(disk.mounted()) << "a tmpfs could not be mounted (the test runs as root)";
+    ASSERT_TRUE(disk.fill());
+    RecordingWriter::Options options;
+    options.path = disk.path(QStringLiteral("Capture.mov"));
+    options.size = QSize(160, 120);
+    options.stillFrameInterval = 0ms;
+    testing::TestLanguages language;
+    const struct {
+        AppLanguage language;
+        const char* sentence;
+    } cases[] = {
+        {AppLanguage::english,
+         "Could not start the recording because the disk is full. Free some space on it, then record again."},
+        {AppLanguage::simplifiedChinese, "无法开始录制，因为磁盘已满。请释放一些空间，然后再录制。"},
+    };
+    for (const auto& c : cases) {
+        language.use(c.language);
+        try {
+            RecordingWriter::create(options);
+            ADD_FAILURE() << "a movie began on a full disk";
+        } catch (const RecordingError& error) {
+            EXPECT_EQ(error.kind(), RecordingError::Kind::noSpaceToStart);
+            EXPECT_EQ(error.localizedDescription(), QString::fromUtf8(c.sentence));
+        }
+        EXPECT_FALSE(QFileInfo::exists(options.path)) << "a broken movie was left";
+    }
 }
 
 // ---- Settings (Brimvale.conf) ----
@@ -989,6 +1146,9 @@ const StoreRow kRows[] = {
     {"OfficeLibraryReadOnly", officeLibraryReadOnly},
     {"NoteDraftsKilled", noteDraftsKilled},
     {"FileTransferFull", fileTransferFull},
+    {"ApiDebuggerLibraryFull", apiDebuggerLibraryFull},
+    {"CaptureHistoryFull", captureHistoryFull},
+    {"RecordingDiskFull", recordingDiskFull},
 };
 
 class StoreRows : public StoreSurvival, public ::testing::WithParamInterface<StoreRow> {};

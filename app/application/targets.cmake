@@ -281,7 +281,8 @@ if(TARGET file_transfer_peer)
                          OfficeSaveKilled
                          OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull OfficeLibraryReadOnly
                          NoteDraftsKilled
-                         FileTransferFull)
+                         FileTransferFull ApiDebuggerLibraryFull CaptureHistoryFull
+                         RecordingDiskFull)
         add_test(NAME app.stores.${row}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/fixtures/in-private-mounts
                     ${PROJECT_SOURCE_DIR}/scripts/with-xvfb env QT_QPA_PLATFORM=xcb QTWEBENGINE_DISABLE_SANDBOX=1

@@ -462,9 +462,13 @@ void FileTransferView::refresh() {
     column->setContentsMargins(padding, padding, padding, padding);
 
     const qsizetype active = static_cast<qsizetype>(snapshot.items.size()) - finishedCount(snapshot.items);
-    transfers_->setText(QStringLiteral("\u2630  ") + Localizer::tr("Transfers %lld", qint64(active)));
+    // The count is of transfers still running: with none, a bare "Transfers" rather than a "0"
+    // that reads as if the finished ones had gone.
+    const QString transfersLabel =
+        active > 0 ? Localizer::tr("Transfers %lld", qint64(active)) : Localizer::tr("Transfers");
+    transfers_->setText(QStringLiteral("\u2630  ") + transfersLabel);
     // The list symbol is drawn, not read.
-    transfers_->setAccessibleName(Localizer::tr("Transfers %lld", qint64(active)));
+    transfers_->setAccessibleName(transfersLabel);
     delete_->setText(deleting ? Localizer::tr("Deleting\u2026") : Localizer::tr("Delete"));
     delete_->setEnabled(canDelete());
     // The reason shows before the click too, on the button.

@@ -121,6 +121,12 @@ TEST_P(FileTransferViewTest, AUserSendsAFolderWatchesItAndReceivesAFileIntoAChos
         std::chrono::seconds(60)));
     EXPECT_TRUE(sameTrees(peers.herePath(QStringLiteral("Documents/Album")),
                           peers.peerPath(QStringLiteral("Documents/Album"))));
+    // With the transfer finished, the button no longer counts it: no "Transfers 0" beside the
+    // finished row.
+    EXPECT_TRUE(waitUntil([&] {
+        return view_->findChild<QPushButton*>(QStringLiteral("file-transfers"))->text() ==
+               QStringLiteral("\u2630  Transfers");
+    })) << view_->findChild<QPushButton*>(QStringLiteral("file-transfers"))->text().toStdString();
     // The peer's folder is listed again once the transfer ends. A first-generation peer's folder
     // send finishes item by item, each asking for a listing of its own, and the list takes no
     // clicks while one runs: wait for the last.

@@ -70,6 +70,8 @@ namespace {
 constexpr int kWorkspaceRefreshMs = 3000;
 // About six lines of an error: more scroll inside the banner.
 constexpr int kErrorBannerHeight = 120;
+// Two lines of the banner: what failed, in our words, and the start of git's.
+constexpr int kErrorBannerMinimum = 44;
 // Below this height the page's parts stand closer together.
 constexpr int kRoomyHeight = 700;
 // Lines of a hunk the change preview keeps in view below its header.
@@ -262,8 +264,9 @@ void GitWorkspaceView::buildFrame() {
     errorArea_->setWidgetResizable(true);
     errorArea_->setFrameShape(QFrame::NoFrame);
     errorArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    errorArea_->setMinimumHeight(kErrorBannerMinimum);
     errorArea_->setMaximumHeight(kErrorBannerHeight);
-    errorArea_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    errorArea_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     // A repository whose folder is gone offers what can still be done, beside the sentence.
     missingFolderActions_ = new QWidget;
     auto* missingColumn = new QVBoxLayout(missingFolderActions_);
@@ -289,6 +292,13 @@ void GitWorkspaceView::buildFrame() {
     errorLine->setSpacing(0);
     errorLine->addWidget(errorArea_, 1);
     errorLine->addWidget(missingFolderActions_);
+    // What failed is read, then put away: the lists below get their room back.
+    errorClose_ = new QToolButton;
+    errorClose_->setObjectName(QStringLiteral("gitErrorClose"));
+    errorClose_->setText(QStringLiteral("\u2715"));
+    errorClose_->setAutoRaise(true);
+    connect(errorClose_, &QToolButton::clicked, this, [this] { model_.clearError(); });
+    errorLine->addWidget(errorClose_, 0, Qt::AlignTop);
     column->addWidget(errorRow_);
 
     noticeLine_ = new QLabel;
@@ -1059,6 +1069,10 @@ void GitWorkspaceView::updateBanners() {
     errorRow_->setVisible(error.has_value());
     errorBanner_->setVisible(error.has_value());
     missingFolderActions_->setVisible(folderMissing());
+    // A missing folder's sentence stays while its folder is gone: its actions are the way out.
+    errorClose_->setVisible(error.has_value() && !folderMissing());
+    errorClose_->setAccessibleName(lookup(QT_TRANSLATE_NOOP("Localizable", "Close")));
+    errorClose_->setToolTip(errorClose_->accessibleName());
     if (error) {
         errorBanner_->setText(model_.errorText(
             [this](const QString& line) { return localizedStringForLocale(line, locale_); }));
@@ -1124,12 +1138,15 @@ void GitWorkspaceView::hideEvent(QHideEvent* event) {
     Q_EMIT openRepositoryActionChanged();
 }
 
-// As tall as the error's lines at the banner's width, up to kErrorBannerHeight; more scroll.
+// As tall as the error's lines at the banner's width, up to kErrorBannerHeight, where the page
+// has the room; on a short page it gives way down to kErrorBannerMinimum, so the lists above keep
+// theirs. More scroll.
 void GitWorkspaceView::fitErrorArea() {
     const int wanted = errorBanner_->heightForWidth(std::max(1, errorArea_->viewport()->width()));
     const int height = std::min(kErrorBannerHeight, wanted > 0 ? wanted : errorBanner_->sizeHint().height());
-    if (errorArea_->height() != height) {
-        errorArea_->setFixedHeight(height);
+    if (errorArea_->maximumHeight() != height) {
+        errorArea_->setMinimumHeight(std::min(height, kErrorBannerMinimum));
+        errorArea_->setMaximumHeight(height);
     }
 }
 

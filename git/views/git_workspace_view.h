@@ -273,6 +273,7 @@ private:
     QLabel* errorBanner_ = nullptr;
     QWidget* missingFolderActions_ = nullptr;
     QWidget* errorRow_ = nullptr;
+    QToolButton* errorClose_ = nullptr;
     QPushButton* removeMissingButton_ = nullptr;
     QPushButton* locateFolderButton_ = nullptr;
     QLabel* noticeLine_ = nullptr;

@@ -1126,6 +1126,9 @@ namespace {
 
 // A fetch nothing answers and a push the remote refuses: a sentence of ours in the page's
 // language, git's own lines below it as the detail, and ours re-worded by a live switch.
+// The Git page's own area in the main window at 880 by 620.
+constexpr QSize kSmallestPageForTransfers(650, 563);
+
 TEST_F(GitWorkspaceViewTest, FailedTransfersSayWhatHappenedInOurWordsAboveGitsLines) {
     struct Case {
         const char* what;
@@ -1182,11 +1185,18 @@ TEST_F(GitWorkspaceViewTest, FailedTransfersSayWhatHappenedInOurWordsAboveGitsLi
             EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8(c.gitSays))) << lines.join('|').toStdString();
             // The page's room in the window at 880 by 620 and at 1024 by 700: ours in view above
             // git's lines, from the first line of the error's area.
-            for (const QSize page : {QSize(650, 563), QSize(794, 643)}) {
+            for (const QSize page : {kSmallestPageForTransfers, QSize(794, 643)}) {
                 view->resize(page);
                 QApplication::processEvents();
                 auto* area = find<QScrollArea>(QStringLiteral("gitErrorArea"));
                 ASSERT_NE(area, nullptr);
+                // The banner gives way on a short page: the Changes list keeps both its headings.
+                EXPECT_TRUE(waitUntil([&] {
+                    auto* unstaged = find<QWidget>(QStringLiteral("gitUnstagedTitle"));
+                    return unstaged != nullptr && unstaged->isVisible() &&
+                           !unstaged->visibleRegion().isEmpty() &&
+                           unstaged->visibleRegion().boundingRect().height() == unstaged->height();
+                })) << "only the staged list is in view";
                 EXPECT_EQ(area->verticalScrollBar()->value(), 0);
                 // Laid out at the new size through posted events, which a loaded machine takes a
                 // while to reach.
@@ -1204,7 +1214,17 @@ TEST_F(GitWorkspaceViewTest, FailedTransfersSayWhatHappenedInOurWordsAboveGitsLi
             EXPECT_EQ(find<QLabel>(QStringLiteral("gitError"))->text().section(QLatin1Char('\n'), 0, 0),
                       localizedStringForLocale(QString::fromUtf8(c.sentence), QLocale(other)));
             useLanguage(language);
-            model->clearError();
+            // Read, the banner is put away with its close button, and the lists get the room.
+            view->resize(kSmallestPageForTransfers);
+            auto* close = find<QToolButton>(QStringLiteral("gitErrorClose"));
+            ASSERT_NE(close, nullptr);
+            ASSERT_TRUE(waitUntil([&] { return close->isVisible(); })) << "the banner has no close";
+            EXPECT_EQ(close->accessibleName(),
+                      localizedStringForLocale(QStringLiteral("Close"), QLocale(language)));
+            QTest::mouseClick(close, Qt::LeftButton);
+            EXPECT_FALSE(model->error().has_value());
+            EXPECT_TRUE(
+                waitUntil([&] { return find<QWidget>(QStringLiteral("gitErrorRow")) == nullptr; }));
         }
     }
 }

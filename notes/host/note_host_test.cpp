@@ -372,6 +372,16 @@ TEST(NoteHostPage, BeforeAFolderIsChosenTheButtonsLookDisabledAndNewNoteSaysWhat
     // Said again in the other language, in place.
     page.evaluate(QStringLiteral("window.Note.setLanguage('en')"));
     EXPECT_EQ(footer(), QStringLiteral("Choose a folder for your notes first."));
+    // Once a folder is chosen the sentence is no longer true, and goes.
+    page.click("choose");
+    ASSERT_TRUE(page.waitFor(
+        QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
+    EXPECT_TRUE(::brimvale::testing::waitUntil([&] { return footer().isEmpty(); })) << footer().toStdString();
+    if (const QString shots = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !shots.isEmpty()) {
+        page.host->view()->resize(880 - 230, 620 - 60);
+        QTest::qWait(200);
+        page.host->view()->grab().save(shots + QStringLiteral("/notes-folder-chosen-en.png"));
+    }
 }
 
 TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {

@@ -34,7 +34,8 @@ using FifoPtr = std::unique_ptr<AVAudioFifo, FifoFree>;
 void require(MovieWriterError::Kind kind, int status, const char* what) {
     if (status < 0) {
         throw MovieWriterError(
-            kind, QStringLiteral("%1: %2").arg(QString::fromLatin1(what), ffmpeg::statusText(status)));
+            kind, QStringLiteral("%1: %2").arg(QString::fromLatin1(what), ffmpeg::statusText(status)),
+            status == AVERROR(ENOSPC));
     }
 }
 
@@ -218,19 +219,25 @@ MovieWriter::MovieWriter(MovieWriterSettings settings) : state_(std::make_unique
 
     require(MovieWriterError::Kind::create, avio_open(&s.output->pb, path.constData(), AVIO_FLAG_WRITE),
             "the movie file cannot be created");
-    require(MovieWriterError::Kind::create, avformat_write_header(s.output, nullptr),
-            "the movie cannot be started");
-    s.headerWritten = true;
+    // A constructor that throws runs no destructor: the file it began is removed here.
+    try {
+        require(MovieWriterError::Kind::create, avformat_write_header(s.output, nullptr),
+                "the movie cannot be started");
+        s.headerWritten = true;
 
-    s.frame.reset(av_frame_alloc());
-    s.frame->format = AV_PIX_FMT_YUV420P;
-    s.frame->width = size.width();
-    s.frame->height = size.height();
-    require(MovieWriterError::Kind::create, av_frame_get_buffer(s.frame.get(), 0), "no picture memory");
-    s.scale.reset(sws_getContext(size.width(), size.height(), AV_PIX_FMT_BGR0, size.width(), size.height(),
-                                 AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
-    if (!s.scale) {
-        throw MovieWriterError(MovieWriterError::Kind::create, QStringLiteral("no colour conversion"));
+        s.frame.reset(av_frame_alloc());
+        s.frame->format = AV_PIX_FMT_YUV420P;
+        s.frame->width = size.width();
+        s.frame->height = size.height();
+        require(MovieWriterError::Kind::create, av_frame_get_buffer(s.frame.get(), 0), "no picture memory");
+        s.scale.reset(sws_getContext(size.width(), size.height(), AV_PIX_FMT_BGR0, size.width(), size.height(),
+                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr));
+        if (!s.scale) {
+            throw MovieWriterError(MovieWriterError::Kind::create, QStringLiteral("no colour conversion"));
+        }
+    } catch (const MovieWriterError&) {
+        cancel();
+        throw;
     }
 }
 

@@ -18,11 +18,15 @@ namespace brimvale {
 class MovieWriterError : public Error {
 public:
     enum class Kind { create, unsupportedSize, audioTrack, encoding };
-    MovieWriterError(Kind kind, QString message) : Error(std::move(message)), kind_(kind) {}
+    MovieWriterError(Kind kind, QString message, bool noSpace = false)
+        : Error(std::move(message)), kind_(kind), noSpace_(noSpace) {}
     Kind kind() const noexcept { return kind_; }
+    // The disk the movie is written to is full.
+    bool noSpace() const noexcept { return noSpace_; }
 
 private:
     Kind kind_;
+    bool noSpace_;
 };
 
 struct MovieWriterSettings {

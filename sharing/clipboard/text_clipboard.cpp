@@ -44,6 +44,9 @@ TextClipboard::TextClipboard(Hooks hooks, std::function<Clock::time_point()> now
     : QObject(parent), hooks_(std::move(hooks)), now_(std::move(now)), status_(idle()) {
     timer_.setInterval(kPollInterval);
     connect(&timer_, &QTimer::timeout, this, &TextClipboard::poll);
+    confirmationTimer_.setSingleShot(true);
+    confirmationTimer_.setInterval(kConfirmationLifetime);
+    connect(&confirmationTimer_, &QTimer::timeout, this, [this] { setStatus(idle()); });
 }
 
 void TextClipboard::setAutomatic(bool on) {
@@ -77,6 +80,7 @@ void TextClipboard::stop() {
     available_ = false;
     automatic_ = false;
     assembly_.reset();
+    confirmationTimer_.stop();
     status_ = idle();
     lastText_.reset();
     readRequestedAt_.reset();
@@ -116,7 +120,7 @@ void TextClipboard::sendText(const QString& text) {
     }
     lastText_ = text;
     lastChange_ = hooks_.version();
-    setStatus(LocalizedText::tr("Text sent to the other device’s clipboard."));
+    setStatus(LocalizedText::tr("Text sent to the other device’s clipboard."), true);
 }
 
 void TextClipboard::sendLocalText() {
@@ -192,7 +196,7 @@ void TextClipboard::apply(const QString& text) {
     hooks_.write(text);
     lastText_ = text;
     lastChange_ = hooks_.version();  // so the automatic mode does not send it back
-    setStatus(LocalizedText::tr("Copied to this device’s clipboard."));
+    setStatus(LocalizedText::tr("Copied to this device’s clipboard."), true);
 }
 
 void TextClipboard::answeredElsewhere(bool copied) {
@@ -200,7 +204,7 @@ void TextClipboard::answeredElsewhere(bool copied) {
         return;
     }
     readRequestedAt_.reset();
-    setStatus(copied ? LocalizedText::tr("Copied to this device’s clipboard.") : idle());
+    setStatus(copied ? LocalizedText::tr("Copied to this device’s clipboard.") : idle(), copied);
 }
 
 void TextClipboard::acceptPrompt() {
@@ -256,8 +260,13 @@ void TextClipboard::setPrivacyPaused(bool paused) {
     Q_EMIT changed();
 }
 
-void TextClipboard::setStatus(LocalizedText status) {
+void TextClipboard::setStatus(LocalizedText status, bool confirmation) {
     status_ = std::move(status);
+    if (confirmation) {
+        confirmationTimer_.start();
+    } else {
+        confirmationTimer_.stop();
+    }
     Q_EMIT changed();
 }
 

@@ -42,6 +42,8 @@ public:
 
     static constexpr std::chrono::milliseconds kPollInterval{600};
     static constexpr std::chrono::seconds kRequestedAnswerWindow{30};
+    // How long "sent" and "copied" stay: they say what just happened, and soon stop being news.
+    static constexpr std::chrono::seconds kConfirmationLifetime{4};
 
     // Hooks over a pasteboard: files, images and content a password manager marked as secret
     // read as no text.
@@ -86,7 +88,9 @@ private:
     std::optional<QString> readUnlessPrivate() const;
     void sendWire(const ClipboardWire& wire);
     void apply(const QString& text);
-    void setStatus(LocalizedText status);
+    // A confirmation goes back to the idle line after kConfirmationLifetime; any later status
+    // replaces it at once.
+    void setStatus(LocalizedText status, bool confirmation = false);
 
     Hooks hooks_;
     std::function<Clock::time_point()> now_;
@@ -97,6 +101,7 @@ private:
     QString peerName_;
     ClipboardAssembly assembly_;
     QTimer timer_;
+    QTimer confirmationTimer_;
     std::int64_t lastChange_ = 0;
     std::optional<QString> lastText_;
     std::optional<std::int64_t> changeAtPrivacyPause_;

@@ -2,6 +2,7 @@
 
 #include "platform/pasteboard/fake_pasteboard.h"
 #include "testing/support/captured_log.h"
+#include "testing/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,19 @@ TEST_F(TextClipboardPair, ARequestedTextIsCopiedAtOnce) {
     EXPECT_EQ(herePasteboard_.readContent().text, QStringLiteral("from there ✓"));
     EXPECT_EQ(here_.status(), QStringLiteral("Copied to this device’s clipboard."));
     EXPECT_EQ(there_.status(), QStringLiteral("Text sent to the other device’s clipboard."));
+}
+
+// "Sent" and "copied" say what just happened: a few seconds later both sides read their idle line
+// again.
+TEST_F(TextClipboardPair, SentAndCopiedGoAfterAFewSeconds) {
+    const QString idle = QStringLiteral("Shares text only, without images or files.");
+    copy(therePasteboard_, QStringLiteral("from there"));
+    here_.requestRemoteText();
+    ASSERT_EQ(here_.status(), QStringLiteral("Copied to this device’s clipboard."));
+    ASSERT_EQ(there_.status(), QStringLiteral("Text sent to the other device’s clipboard."));
+    EXPECT_TRUE(testing::waitUntil([&] { return here_.status() == idle && there_.status() == idle; },
+                                   TextClipboard::kConfirmationLifetime * 3))
+        << here_.status().toStdString() << " | " << there_.status().toStdString();
 }
 
 // With every category on at debug level, the copied text shows on the other clipboard and nowhere

@@ -2,6 +2,7 @@
 
 #include "core/data_folder.h"
 #include "foundation/geometry/utility_folders.h"
+#include "foundation/stores/unwritten_stores.h"
 #include "notes/officefiles/office_local_files.h"
 #include "platform/crypto/sha256.h"
 #include "platform/dispatch/serial_queue.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QUuid>
 
 #include <algorithm>
@@ -57,7 +59,10 @@ CaptureHistoryStore::CaptureHistoryStore(std::optional<QString> root, Dependenci
       dependencies_(std::move(dependencies)),
       trashQueue_(std::make_unique<SerialQueue>(QStringLiteral("brimvale.utilities.captureTrash"))) {}
 
-CaptureHistoryStore::~CaptureHistoryStore() = default;
+CaptureHistoryStore::~CaptureHistoryStore() {
+    writeUnwritten();
+    UnwrittenStores::shared().release(this);
+}
 
 void CaptureHistoryStore::setItems(std::vector<UtilityCaptureItem> items) {
     items_ = std::move(items);
@@ -109,6 +114,9 @@ QString CaptureHistoryStore::historyPath(const std::optional<QString>& storageFo
 }
 
 std::vector<UtilityCaptureItem> CaptureHistoryStore::readHistory(const QString& path) {
+    if (const auto held = unwritten_.find(path); held != unwritten_.end()) {
+        return held->second;  // newer than the file
+    }
     std::optional<QString> setAside;
     std::vector<UtilityCaptureItem> list = CaptureHistoryIndex::read(path, setAside);
     if (setAside) {
@@ -187,12 +195,46 @@ UtilityCaptureItem CaptureHistoryStore::addCapture(UtilityMediaKind kind, const 
     const QString normalised = normalisedCapturePath(file);
     std::erase_if(list, [&](const UtilityCaptureItem& item) { return isSameCapture(item, normalised); });
     list.insert(list.begin(), record);
-    CaptureHistoryIndex::write(list, targetIndex);
+    writeOrKeep(list, targetIndex);
     if (current && ownerID_) {
         loaded_ = true;
         setItems(std::move(list));
     }
     return record;
+}
+
+void CaptureHistoryStore::writeOrKeep(const std::vector<UtilityCaptureItem>& list, const QString& indexPath) {
+    try {
+        CaptureHistoryIndex::write(list, indexPath);
+        unwritten_.erase(indexPath);
+    } catch (const std::exception& error) {
+        qCWarning(lcCaptureMigration, "The capture history could not be written, kept in memory: %s",
+                  error.what());
+        unwritten_[indexPath] = list;
+    }
+    if (unwritten_.empty()) {
+        UnwrittenStores::shared().release(this);
+        return;
+    }
+    QPointer<CaptureHistoryStore> self(this);
+    UnwrittenStores::shared().hold(this, LocalizedText::tr("Recent captures"),
+                                   [self] { return self == nullptr || self->writeUnwritten(); });
+}
+
+bool CaptureHistoryStore::writeUnwritten() {
+    const std::map<QString, std::vector<UtilityCaptureItem>> held = unwritten_;
+    for (const auto& [path, list] : held) {
+        try {
+            CaptureHistoryIndex::write(list, path);
+            unwritten_.erase(path);
+        } catch (const std::exception&) {
+            // Still kept; the next try comes.
+        }
+    }
+    if (unwritten_.empty()) {
+        UnwrittenStores::shared().release(this);
+    }
+    return unwritten_.empty();
 }
 
 void CaptureHistoryStore::removeCapture(const UtilityCaptureItem& record, const QString& indexPath) {
@@ -211,6 +253,9 @@ void CaptureHistoryStore::removeCapture(const UtilityCaptureItem& record, const 
     }
     std::erase_if(list, [&](const UtilityCaptureItem& item) { return item.id == record.id; });
     CaptureHistoryIndex::write(list, indexPath);
+    if (unwritten_.erase(indexPath) != 0 && unwritten_.empty()) {
+        UnwrittenStores::shared().release(this);  // what was kept went with this write
+    }
     if (current) {
         loaded_ = true;
         setItems(std::move(list));

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -62,11 +63,18 @@ public:
     // The index of a (normalised) storage folder, or the folder-less "local" index.
     QString historyPath(const std::optional<QString>& storageFolder) const;
 
-    // Files a capture just written; a record of the same file is replaced. Throws; `items` then
-    // stay as they were.
+    // Files a capture just written; a record of the same file is replaced. An index that cannot
+    // be written (a full disk) keeps the record in memory, listed and held for the quit, and is
+    // written again every few seconds until it succeeds (isUnwritten). Other failures throw;
+    // `items` then stay as they were.
     UtilityCaptureItem addCapture(UtilityMediaKind kind, const QUrl& file, double pixelWidth, double pixelHeight,
                                   std::optional<double> duration,
                                   const std::optional<QString>& storageFolder = std::nullopt);
+    // The index at `indexPath` holds records that are in memory only.
+    bool isUnwritten(const QString& indexPath) const { return unwritten_.count(indexPath) != 0; }
+    // Writes every index held in memory; true once none is left.
+    bool writeUnwritten();
+
     // Drops the record (matched by id and url) from the index at `indexPath`. Throws.
     void removeCapture(const UtilityCaptureItem& record, const QString& indexPath);
     // Moves the record's file to the Trash while it is unchanged, then drops the record. A record
@@ -91,6 +99,8 @@ private:
     std::vector<UtilityCaptureItem> loadItems();
     std::vector<UtilityCaptureItem> readHistory(const QString& path);
     void adoptCaptureFiles(std::vector<UtilityCaptureItem>& list) const;
+    // Writes `list` at `indexPath`, or keeps it in memory for a later try when that fails.
+    void writeOrKeep(const std::vector<UtilityCaptureItem>& list, const QString& indexPath);
 
     QString root_;
     Dependencies dependencies_;
@@ -100,6 +110,8 @@ private:
     std::optional<QString> ownerID_;
     bool loaded_ = false;
     std::optional<QString> fileRoot_;
+    // Indexes whose last write failed, as they should read.
+    std::map<QString, std::vector<UtilityCaptureItem>> unwritten_;
 };
 
 }  // namespace brimvale

@@ -289,15 +289,28 @@ TEST_F(CaptureHistoryStoreTest, RemovingARecordNeedsItsIdAndUrl) {
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
-TEST_F(CaptureHistoryStoreTest, AnIndexThatCannotBeWrittenLeavesTheItemsAsTheyWere) {
+// The capture is listed although its index cannot be written, kept in memory for a later write;
+// once the index can be written again the record reaches it.
+TEST_F(CaptureHistoryStoreTest, AnIndexThatCannotBeWrittenKeepsTheRecordUntilItCanBe) {
     auto store = makeStore();
     store->configure(storage, kOwner);
     const QString index = store->historyPath(store->fileRoot());
     QDir().mkpath(index);  // a folder where the index file belongs
-    EXPECT_ANY_THROW(store->addCapture(UtilityMediaKind::screenshot,
-                                       QUrl::fromLocalFile(capture(QStringLiteral("Screenshot/a.png"))), 1, 1, {}));
-    EXPECT_TRUE(store->items().empty());
+    const UtilityCaptureItem item = store->addCapture(
+        UtilityMediaKind::screenshot, QUrl::fromLocalFile(capture(QStringLiteral("Screenshot/a.png"))), 1, 1, {});
+    ASSERT_EQ(store->items().size(), 1u);
+    EXPECT_EQ(store->items()[0].id, item.id);
+    EXPECT_TRUE(store->isUnwritten(index));
+    EXPECT_FALSE(store->writeUnwritten()) << "written over a folder";
     EXPECT_TRUE(QFileInfo::exists(storage + QStringLiteral("/Screenshot/a.png")));
+
+    QDir(index).removeRecursively();
+    EXPECT_TRUE(store->writeUnwritten());
+    EXPECT_FALSE(store->isUnwritten(index));
+    auto next = makeStore();
+    next->configure(storage, kOwner);
+    ASSERT_EQ(next->items().size(), 1u);
+    EXPECT_EQ(next->items()[0].id, item.id);
 }
 
 TEST_F(CaptureHistoryStoreTest, UniqueNamesCarryTheTimeAndAUuidPieceOnAClash) {

@@ -30,6 +30,13 @@ const char* sentenceOf(RecordingError::Kind kind) {
         case RecordingError::Kind::unsupportedResolution:
             return QT_TRANSLATE_NOOP("Localizable",
                                      "This recording size is not supported. Choose 1080p and try again.");
+        case RecordingError::Kind::startFailed:
+            return QT_TRANSLATE_NOOP("Localizable", "Could not start the recording.");
+        case RecordingError::Kind::noSpaceToStart:
+            return QT_TRANSLATE_NOOP(
+                "Localizable",
+                "Could not start the recording because the disk is full. Free some space "
+                "on it, then record again.");
         case RecordingError::Kind::noVideo:
             return QT_TRANSLATE_NOOP(
                 "Localizable", "No video frames were captured. Check Screen Recording access and try again.");
@@ -41,6 +48,19 @@ const char* const kKeptAt = QT_TRANSLATE_NOOP("Localizable", "Your temporary rec
 
 QString text(const char* key, bool localized) {
     return localized ? localizedStringForAppLanguage(QString::fromUtf8(key)) : QString::fromUtf8(key);
+}
+
+// A media layer's reason ("the movie cannot be started: …") read as a sentence of its own after ours.
+QString asSentence(QString reason) {
+    reason = reason.trimmed();
+    if (reason.isEmpty()) {
+        return reason;
+    }
+    reason[0] = reason[0].toUpper();
+    if (!reason.endsWith(QLatin1Char('.')) && !reason.endsWith(QChar(0x3002))) {
+        reason += QLatin1Char('.');
+    }
+    return reason;
 }
 
 }  // namespace
@@ -57,13 +77,17 @@ RecordingError RecordingError::media(QString message, std::optional<QString> rec
     return RecordingError(Kind::media, std::move(message), std::move(recoveryPath));
 }
 
+RecordingError RecordingError::startFailed(QString message) {
+    return RecordingError(Kind::startFailed, std::move(message), std::nullopt);
+}
+
 QString RecordingError::describe(Kind kind, const QString& mediaMessage,
                                  const std::optional<QString>& recoveryPath, bool localized) {
-    if (kind != Kind::media) {
+    if (kind != Kind::media && kind != Kind::startFailed) {
         return text(sentenceOf(kind), localized);
     }
     QString description = text(sentenceOf(kind), localized) + QLatin1Char(' ') +
-                          (localized ? localizedStringForAppLanguage(mediaMessage) : mediaMessage);
+                          asSentence(localized ? localizedStringForAppLanguage(mediaMessage) : mediaMessage);
     if (recoveryPath) {
         description += QLatin1Char('\n') + text(kKeptAt, localized) + QLatin1Char(' ') + *recoveryPath;
     }

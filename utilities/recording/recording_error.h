@@ -21,12 +21,18 @@ public:
         alreadyRecording,
         unsupportedResolution,
         noVideo,
+        // The movie could not be made: nothing was recorded. `mediaMessage` says why.
+        startFailed,
+        // The movie's disk is full before the recording began.
+        noSpaceToStart,
     };
 
     explicit RecordingError(Kind kind);
     // A failure of the media pipeline; `message` is an English sentence that is also its key, and
     // `recoveryPath` the raw recording kept for the user, if any.
     static RecordingError media(QString message, std::optional<QString> recoveryPath = std::nullopt);
+    // The movie file could not be made; `message` says why, as media() takes it.
+    static RecordingError startFailed(QString message);
 
     Kind kind() const noexcept { return kind_; }
     const QString& mediaMessage() const noexcept { return mediaMessage_; }

@@ -27,15 +27,18 @@ std::shared_ptr<RecordingWriter> RecordingWriter::create(Options options) {
     try {
         writer->movie_ = std::make_unique<MovieWriter>(movie);
     } catch (const MovieWriterError& error) {
+        if (error.noSpace()) {
+            throw RecordingError(RecordingError::Kind::noSpaceToStart);
+        }
         switch (error.kind()) {
             case MovieWriterError::Kind::unsupportedSize:
                 throw RecordingError(RecordingError::Kind::unsupportedResolution);
             case MovieWriterError::Kind::audioTrack:
-                throw RecordingError::media(QString::fromUtf8(
+                throw RecordingError::startFailed(QString::fromUtf8(
                     QT_TRANSLATE_NOOP("Localizable", "Could not configure an audio track.")));
             case MovieWriterError::Kind::create:
             case MovieWriterError::Kind::encoding:
-                throw RecordingError::media(error.message());
+                throw RecordingError::startFailed(error.message());
         }
     }
     if (settings.stillFrameInterval.count() > 0) {

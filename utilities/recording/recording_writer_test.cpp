@@ -223,7 +223,12 @@ TEST_F(RecordingWriterTest, ASizeTheEncoderRefusesOrAFileThatCannotBeMadeFailsAt
         RecordingWriter::create(options);
         ADD_FAILURE() << "a movie in a missing folder";
     } catch (const RecordingError& error) {
-        EXPECT_EQ(error.kind(), RecordingError::Kind::media);
+        // Nothing was recorded: the sentence says the start failed, and the reason reads as a sentence.
+        EXPECT_EQ(error.kind(), RecordingError::Kind::startFailed);
+        EXPECT_TRUE(error.message().startsWith(
+            QStringLiteral("Could not start the recording. The movie file cannot be created: ")))
+            << error.message().toStdString();
+        EXPECT_TRUE(error.message().endsWith(QLatin1Char('.'))) << error.message().toStdString();
         EXPECT_FALSE(error.recoveryPath());
     }
 }

@@ -63,6 +63,15 @@ SavedScreenshot ScreenshotSaver::save(const QImage& image, UtilityImageFormat fo
     }
     saved.item = history_.addCapture(UtilityMediaKind::screenshot, QUrl::fromLocalFile(path), image.width(),
                                      image.height(), std::nullopt);
+    if (history_.isUnwritten(history_.historyPath(history_.fileRoot()))) {
+        // The picture is safe; only its line in the history waits for room in the data folder.
+        saved.notice =
+            Localizer::tr("The screenshot is saved as “%@”.", QDir::toNativeSeparators(path)) +
+            QLatin1Char(' ') +
+            Localizer::tr(
+                "It is not yet listed in Recent captures because Brimvale’s data folder could not be "
+                "written. Free some space on that disk; the screenshot is listed as soon as it can be.");
+    }
     pasteboard_.writeData({{QStringLiteral("image/png"),
                             format == UtilityImageFormat::png ? data : encode(image, UtilityImageFormat::png)}});
     return saved;

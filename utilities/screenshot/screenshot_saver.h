@@ -15,7 +15,7 @@ class CaptureHistoryStore;
 class Pasteboard;
 
 // What a saved screenshot left behind: its history entry, and the notice for the coordinator's
-// status line when it had to go to the recovery folder.
+// status line when it had to go to the recovery folder or its history entry is in memory only.
 struct SavedScreenshot {
     UtilityCaptureItem item;
     std::optional<QString> notice;
@@ -29,7 +29,8 @@ public:
     ScreenshotSaver(CaptureHistoryStore& history, Pasteboard& pasteboard);
 
     // Throws UtilityCaptureError "Could not encode the screenshot.", the recovery folder's
-    // failure, or the history's; a file written before the history failed stays.
+    // failure, or the history's other than a write it keeps for later; a file written before the
+    // history failed stays.
     SavedScreenshot save(const QImage& image, UtilityImageFormat format, const QString& storageRoot, bool edited);
 
     // PNG, or JPEG at quality 90; throws UtilityCaptureError when no data results.

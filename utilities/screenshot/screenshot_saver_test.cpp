@@ -94,10 +94,18 @@ TEST_F(ScreenshotSaverTest, AnImageThatCannotBeEncodedLeavesNoFile) {
     EXPECT_TRUE(history.items().empty());
 }
 
-TEST_F(ScreenshotSaverTest, AHistoryThatCannotRecordKeepsTheWrittenFile) {
+// The picture is written; the notice says where it is and that it is listed once the index can
+// be written.
+TEST_F(ScreenshotSaverTest, AHistoryThatCannotRecordKeepsTheWrittenFileAndSaysWhere) {
     QDir().mkpath(history.historyPath(history.fileRoot()));  // a folder where the index belongs
-    EXPECT_ANY_THROW(saver.save(image, UtilityImageFormat::png, storage, false));
-    EXPECT_EQ(QDir(storage + QStringLiteral("/Screenshot")).entryList(QDir::Files).size(), 1);
+    const SavedScreenshot saved = saver.save(image, UtilityImageFormat::png, storage, false);
+    const QStringList files = QDir(storage + QStringLiteral("/Screenshot")).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(saved.item.url.toLocalFile(), storage + QStringLiteral("/Screenshot/") + files[0]);
+    EXPECT_TRUE(saved.notice.value_or(QString())
+                    .startsWith(QStringLiteral("The screenshot is saved as “") + saved.item.url.toLocalFile() +
+                                QStringLiteral("”. It is not yet listed in Recent captures")))
+        << saved.notice.value_or(QString()).toStdString();
 }
 
 }  // namespace

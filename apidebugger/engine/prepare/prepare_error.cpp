@@ -7,6 +7,12 @@ namespace brimvale {
 ApiPrepareError::ApiPrepareError(Kind kind, QString payload)
     : Error(sentence(kind)), kind_(kind), payload_(std::move(payload)) {}
 
+ApiPrepareError ApiPrepareError::unsupportedScheme(QString scheme, QString accepted, QString alsoAccepted) {
+    ApiPrepareError error(Kind::unsupportedScheme, std::move(scheme));
+    error.accepted_ = {std::move(accepted), std::move(alsoAccepted)};
+    return error;
+}
+
 QString ApiPrepareError::sentence(Kind kind) {
     switch (kind) {
     case Kind::invalidURL:

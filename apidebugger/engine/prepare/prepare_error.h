@@ -3,6 +3,7 @@
 #include "core/error.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace brimvale {
 
@@ -25,9 +26,13 @@ public:
     };
 
     ApiPrepareError(Kind kind, QString payload = {});
+    // A scheme the protocol does not take; `accepted` are the two it does, in the order said.
+    static ApiPrepareError unsupportedScheme(QString scheme, QString accepted, QString alsoAccepted);
 
     Kind kind() const { return kind_; }
     const QString& payload() const { return payload_; }
+    // For unsupportedScheme: the schemes the protocol takes; empty otherwise.
+    const QStringList& acceptedSchemes() const { return accepted_; }
     bool operator==(const ApiPrepareError& other) const {
         return kind_ == other.kind_ && payload_ == other.payload_;
     }
@@ -37,6 +42,7 @@ public:
 private:
     Kind kind_;
     QString payload_;
+    QStringList accepted_;
 };
 
 }  // namespace brimvale

@@ -136,10 +136,10 @@ QString normalizedRequestURL(const QString& text, ApiProtocolKind kind, const Ap
         } else if (scheme == QLatin1String("https")) {
             sent = QStringLiteral("wss");
         } else if (scheme != QLatin1String("ws") && scheme != QLatin1String("wss")) {
-            throw ApiPrepareError(PrepareKind::unsupportedScheme, scheme);
+            throw ApiPrepareError::unsupportedScheme(scheme, QStringLiteral("ws"), QStringLiteral("wss"));
         }
     } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        throw ApiPrepareError(PrepareKind::unsupportedScheme, scheme);
+        throw ApiPrepareError::unsupportedScheme(scheme, QStringLiteral("http"), QStringLiteral("https"));
     }
     return sent + encoded.mid(encoded.indexOf(u':'));
 }

@@ -29,7 +29,17 @@ ApiFailure ApiFailure::from(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
     } catch (const ApiPrepareError& e) {
-        return {e.message(), e.payload().isEmpty() ? std::nullopt : std::optional<QString>(e.payload())};
+        const std::optional<QString> detail =
+            e.payload().isEmpty() ? std::nullopt : std::optional<QString>(e.payload());
+        if (const QStringList& accepted = e.acceptedSchemes(); accepted.size() == 2) {
+            // Which schemes work, beside the one typed: the scheme alone said nothing to do.
+            const QString suffix = QStringLiteral("://");
+            return {
+                e.message(), detail,
+                KeptSentence{QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Use %1 or %2 instead of %3.")),
+                             {{accepted[0] + suffix}, {accepted[1] + suffix}, {e.payload() + suffix}}}};
+        }
+        return {e.message(), detail};
     } catch (const ApiCurlError& e) {
         return {e.message(), std::nullopt};
     } catch (const ApiHTTPError& e) {

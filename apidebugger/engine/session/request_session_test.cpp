@@ -76,7 +76,8 @@ TEST_F(ApiRequestSessionTest, PreparationFailuresAndCancelledSendsLeaveNoHistory
     auto session = makeSession(broken);
     session->send();
     ASSERT_TRUE(session->failure());
-    EXPECT_EQ(*session->failure(), (ApiFailure{"This URL scheme is not supported for this protocol.", "ftp"}));
+    EXPECT_EQ(session->failure()->message, "This URL scheme is not supported for this protocol.");
+    EXPECT_EQ(session->failure()->shownDetail(), "Use http:// or https:// instead of ftp://.");
     EXPECT_FALSE(session->isSending());
 
     session->cancel();

@@ -11578,5 +11578,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Click a display or press Return to record · Esc to cancel</source>
         <translation>Click a display or press Return to record · Esc to cancel</translation>
     </message>
+    <message>
+        <source>Brimvale could not write the changes of these to the disk.</source>
+        <translation>Brimvale could not write the changes of these to the disk.</translation>
+    </message>
+    <message>
+        <source>Free some space on the disk and quit again to keep them; quitting now loses them.</source>
+        <translation>Free some space on the disk and quit again to keep them; quitting now loses them.</translation>
+    </message>
+    <message>
+        <source>The screenshot is saved as “%@”.</source>
+        <translation>The screenshot is saved as “%@”.</translation>
+    </message>
+    <message>
+        <source>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</source>
+        <translation>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</translation>
+    </message>
+    <message>
+        <source>Could not start the recording.</source>
+        <translation>Could not start the recording.</translation>
+    </message>
+    <message>
+        <source>Could not start the recording because the disk is full. Free some space on it, then record again.</source>
+        <translation>Could not start the recording because the disk is full. Free some space on it, then record again.</translation>
+    </message>
+    <message>
+        <source>Use %1 or %2 instead of %3.</source>
+        <translation>Use %1 or %2 instead of %3.</translation>
+    </message>
 </context>
 </TS>

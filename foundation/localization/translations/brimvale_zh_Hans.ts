@@ -11565,5 +11565,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Click a display or press Return to record · Esc to cancel</source>
         <translation>点按一个显示器或按回车键以录制 · 按 Esc 取消</translation>
     </message>
+    <message>
+        <source>Brimvale could not write the changes of these to the disk.</source>
+        <translation>Brimvale 无法把以下各项的更改写入磁盘。</translation>
+    </message>
+    <message>
+        <source>Free some space on the disk and quit again to keep them; quitting now loses them.</source>
+        <translation>请释放磁盘空间后再退出以保留这些更改；现在退出会丢失它们。</translation>
+    </message>
+    <message>
+        <source>The screenshot is saved as “%@”.</source>
+        <translation>截图已保存为“%@”。</translation>
+    </message>
+    <message>
+        <source>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</source>
+        <translation>由于无法写入 Brimvale 的数据文件夹，它尚未列在“最近的截图”中。请释放该磁盘的空间；一旦可以写入，截图就会列出。</translation>
+    </message>
+    <message>
+        <source>Could not start the recording.</source>
+        <translation>无法开始录制。</translation>
+    </message>
+    <message>
+        <source>Could not start the recording because the disk is full. Free some space on it, then record again.</source>
+        <translation>无法开始录制，因为磁盘已满。请释放一些空间，然后再录制。</translation>
+    </message>
+    <message>
+        <source>Use %1 or %2 instead of %3.</source>
+        <translation>请使用 %1 或 %2，而不是 %3。</translation>
+    </message>
 </context>
 </TS>

@@ -11565,5 +11565,33 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Click a display or press Return to record · Esc to cancel</source>
         <translation>點按一個顯示器或按 Return 鍵以錄製 · 按 Esc 取消</translation>
     </message>
+    <message>
+        <source>Brimvale could not write the changes of these to the disk.</source>
+        <translation>Brimvale 無法把以下各項的變更寫入磁碟。</translation>
+    </message>
+    <message>
+        <source>Free some space on the disk and quit again to keep them; quitting now loses them.</source>
+        <translation>請釋放磁碟空間後再結束以保留這些變更；現在結束會遺失它們。</translation>
+    </message>
+    <message>
+        <source>The screenshot is saved as “%@”.</source>
+        <translation>截圖已儲存為「%@」。</translation>
+    </message>
+    <message>
+        <source>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</source>
+        <translation>由於無法寫入 Brimvale 的資料檔案夾，它尚未列在「最近的擷取內容」中。請釋放該磁碟的空間；一旦可以寫入，截圖就會列出。</translation>
+    </message>
+    <message>
+        <source>Could not start the recording.</source>
+        <translation>無法開始錄製。</translation>
+    </message>
+    <message>
+        <source>Could not start the recording because the disk is full. Free some space on it, then record again.</source>
+        <translation>無法開始錄製，因為磁碟已滿。請釋放一些空間，然後再錄製。</translation>
+    </message>
+    <message>
+        <source>Use %1 or %2 instead of %3.</source>
+        <translation>請使用 %1 或 %2，而不是 %3。</translation>
+    </message>
 </context>
 </TS>

@@ -116,6 +116,8 @@
     return known || t("error") + code;
   };
   const failed = (error) => status(() => errorText(error), true);
+  // Said while there is no folder: it goes as soon as one is chosen, however it is chosen.
+  const noFolderYet = () => errorText("unavailable");
   const dirty = () => state.current !== null && $("editor").value !== state.saved;
   const folderOf = (path) => path.includes("/") ? path.slice(0, path.lastIndexOf("/")) : "";
 
@@ -180,6 +182,7 @@
     state.rootIdentity = reply.rootIdentity;
     state.entries = reply.entries;
     renderTree();
+    if (state.root && state.said && state.said.text === noFolderYet) { status(""); }
   }
 
   async function renderPreview() {
@@ -448,7 +451,7 @@
     editor.select();
   });
   on("newNote", async () => {
-    if (!state.root) { status(() => errorText("unavailable")); return; }
+    if (!state.root) { status(noFolderYet); return; }
     await HeldKeys.showing(() => create("page"));
   });
   on("newFolder", () => create("dir"));

@@ -88,6 +88,10 @@ DeviceConnectSheet::DeviceConnectSheet(Target target, std::optional<AccountCompu
     setTabOrder(cancel, connect_);
     first->setFocus();
 
+    if (address_ != nullptr) {
+        connect(address_, &QLineEdit::textChanged, this, &DeviceConnectSheet::dropMendedRefusal);
+    }
+    connect(code_, &QLineEdit::textChanged, this, &DeviceConnectSheet::dropMendedRefusal);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(connect_, &QPushButton::clicked, this, [this] {
         if (submit()) {
@@ -115,6 +119,19 @@ QString DeviceConnectSheet::refusal() const { return refusal_->isHidden() ? QStr
 void DeviceConnectSheet::refuse(const QString& sentence) {
     refusal_->setText(sentence);
     refusal_->show();
+}
+
+void DeviceConnectSheet::dropMendedRefusal() {
+    if (refusal_->isHidden()) {
+        return;
+    }
+    const bool addressMended = refusal_->text() == addressRefusal() && address_ != nullptr &&
+                               normalizedIPAddress(address_->text()).has_value();
+    const bool codeMended =
+        refusal_->text() == codeRefusal() && isSixDigitCode(QStringView(code_->text().trimmed()));
+    if (addressMended || codeMended) {
+        refusal_->hide();
+    }
 }
 
 bool DeviceConnectSheet::submit() {

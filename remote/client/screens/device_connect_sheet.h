@@ -52,6 +52,8 @@ public:
 
 private:
     void refuse(const QString& sentence);
+    // A refusal goes as soon as what it refused is mended.
+    void dropMendedRefusal();
 
     Target target_;
     std::optional<AccountComputer> computer_;

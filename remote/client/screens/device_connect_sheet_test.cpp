@@ -125,8 +125,20 @@ TEST(DeviceConnectSheetTest, TheFieldsAreInReadingOrderAndTheCodeTakesSixDigits)
     QTest::keyClick(sheet.codeField(), Qt::Key_Return);
     EXPECT_EQ(sheet.refusal(), DeviceConnectSheet::addressRefusal());
     EXPECT_EQ(QApplication::focusWidget(), sheet.addressField());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10.0.0.7"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("10.0.0."));
+    EXPECT_EQ(sheet.refusal(), DeviceConnectSheet::addressRefusal()) << "gone before the address is whole";
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
     EXPECT_EQ(sheet.addressField()->text(), QStringLiteral("10.0.0.7"));
+    // The sentence is no longer true under a corrected address: it goes.
+    EXPECT_TRUE(sheet.refusal().isEmpty()) << sheet.refusal().toStdString();
+    // So does the code's, once the code has its six digits.
+    sheet.codeField()->clear();
+    QTest::keyClicks(sheet.codeField(), QStringLiteral("12345"));
+    QTest::keyClick(sheet.codeField(), Qt::Key_Return);
+    EXPECT_EQ(sheet.refusal(), DeviceConnectSheet::codeRefusal());
+    QTest::keyClick(sheet.codeField(), Qt::Key_End);  // the code is selected, to be typed over
+    QTest::keyClicks(sheet.codeField(), QStringLiteral("6"));
+    EXPECT_TRUE(sheet.refusal().isEmpty()) << sheet.refusal().toStdString();
     EXPECT_TRUE(calls.local.empty());
 
     DeviceConnectSheet known(recordingTarget(calls),

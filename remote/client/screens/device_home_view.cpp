@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -89,7 +90,7 @@ DeviceHomeView::DeviceHomeView(Actions actions, QWidget* parent)
     byAddress_->setObjectName(QStringLiteral("connectByAddress"));
     applyTolmButtonStyle(byAddress_, false);
     connect(byAddress_, &QPushButton::clicked, this,
-            [this] { openSheet(std::nullopt, QString(), QString()); });
+            [this] { openSheet(std::nullopt, lastAddress_, QString()); });
     topRow_->addWidget(byAddress_);
     column_->addWidget(top_);
 
@@ -392,6 +393,13 @@ void DeviceHomeView::openSheet(std::optional<DeviceConnectSheet::AccountComputer
         {.connect = actions_.connect, .connectOverInternet = actions_.connectOverInternet},
         std::move(computer), this);
     sheet_->setAttribute(Qt::WA_DeleteOnClose);
+    if (QLineEdit* field = sheet_->addressField()) {
+        connect(sheet_, &QDialog::accepted, this, [this, field = QPointer<QLineEdit>(field)] {
+            if (field) {
+                lastAddress_ = field->text().trimmed();
+            }
+        });
+    }
     sheet_->setAddress(address);
     sheet_->setCode(code);
     sheet_->open();

@@ -108,6 +108,9 @@ private:
     std::map<Section, Shown> shown_;
     QPointer<DeviceConnectSheet> sheet_;
     QPointer<ConnectionTakeoverAlert> alert_;
+    // The address last handed on from the sheet: an attempt refused (a wrong code) is tried again
+    // without typing it anew.
+    QString lastAddress_;
 };
 
 }  // namespace brimvale

@@ -137,6 +137,33 @@ TEST_F(DeviceHomeViewTest, AnAttemptShowsWhatItDoesBesideCancelAndItsEndingSente
     EXPECT_EQ(home_->findChild<QLabel*>(QStringLiteral("homeError"))->text(), *source.error);
 }
 
+// An attempt by address that the computer refused (a wrong code): Connect by IP opens with the
+// address typed last, so only the code is typed again.
+TEST_F(DeviceHomeViewTest, ConnectByAddressAgainKeepsTheAddressTypedLast) {
+    home_->show(DeviceHomeView::Source{});
+    home_->QWidget::show();
+    auto* byAddress = home_->findChild<QPushButton*>(QStringLiteral("connectByAddress"));
+    ASSERT_NE(byAddress, nullptr);
+    QTest::mouseClick(byAddress, Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return home_->connectSheet() != nullptr && home_->connectSheet()->isVisible(); }));
+    QTest::keyClicks(home_->connectSheet()->addressField(), QStringLiteral("10.0.0.7"));
+    QTest::keyClicks(home_->connectSheet()->codeField(), QStringLiteral("111111"));
+    QTest::mouseClick(home_->connectSheet()->connectButton(), Qt::LeftButton);
+    ASSERT_EQ(local_.size(), 1u);
+    DeviceHomeView::Source refused;
+    refused.error = QStringLiteral("The authorization code is incorrect.");
+    home_->show(refused);
+    ASSERT_TRUE(waitUntil([&] { return home_->connectSheet() == nullptr; }));
+    byAddress = home_->findChild<QPushButton*>(QStringLiteral("connectByAddress"));
+    QTest::mouseClick(byAddress, Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return home_->connectSheet() != nullptr && home_->connectSheet()->isVisible(); }));
+    EXPECT_EQ(home_->connectSheet()->addressField()->text(), QStringLiteral("10.0.0.7"));
+    EXPECT_TRUE(home_->connectSheet()->codeField()->text().isEmpty());
+    session_screens_test::saveShot(*home_->connectSheet(), QStringLiteral("connect-sheet-again"));
+}
+
 // The link ends in English sentences of its own; the page says each in the app's language and
 // follows a live switch while it shows.
 TEST_F(DeviceHomeViewTest, TheLinksEndingSentencesAreSaidInTheAppLanguage) {
