@@ -2101,23 +2101,31 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
 // stays beside its tab in the Tab order), a file of Git's Files tab opened with Return, and a
 // task's delete asked from its row's menu and cancelled, then Return again on the row: its menu
 // opens, and the task is as it was.
-// The request's parameters and headers are tables that edit each cell they make current. With a
-// row in each, Tab from the address goes into the table shown and through each of its cells;
-// Return on Add Parameter adds a row whose first cell takes the name typed, and Tab goes on to its
-// value. The app runs on: the keyboard coming into such a table had it recurse until the stack ran
-// out.
+// The request's parameters and headers are tables that edit each cell they make current. With two
+// rows in each, Tab from the address goes into the table shown, through each of its cells once in
+// reading order (the switch, the name's editor, the value's, the row's remove button, named for
+// its row) and on out of it to its Add button; Shift+Tab goes the same way back and out before
+// the first cell. A screen reader hears each stop once: the cell or its editor, never the table,
+// the cell and then the editor. Return on Add Parameter, reached so, adds a row whose first cell
+// takes the name typed, and Tab goes on to its value. In both languages. The app runs on: the
+// keyboard coming into such a table had it recurse until the stack ran out.
 TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow) {
+    testing::ScreenReaderLog reader;
+    {
+        QString unheard;
+        ASSERT_TRUE(reader.listening(unheard)) << unheard.toStdString();
+    }
     testing::ApiTestServers servers;
-    const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200?a=1"));
+    const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200?a=1&b=two"));
     QWidget* page = showWithKeyboardOnEntry(QStringLiteral("utility.apiClient"));
     fillTheDebugger(page, address);
     if (HasFatalFailure()) {
         return;
     }
-    auto* panes = shownChild<QTabBar>(page, QStringLiteral("apiEditorPanes"));
-    ASSERT_NE(panes, nullptr);
+    const auto panesOf = [&] { return shownChild<QTabBar>(window_->currentPage(), QStringLiteral("apiEditorPanes")); };
     const auto showPane = [&](const QString& pane) {
-        for (int index = 0; index < panes->count(); ++index) {
+        QTabBar* panes = panesOf();
+        for (int index = 0; panes != nullptr && index < panes->count(); ++index) {
             if (panes->tabData(index).toString() == QStringLiteral("apiEditorTabs.") + pane) {
                 const QPoint middle = panes->mapToGlobal(panes->tabRect(index).center());
                 return QProcess::execute(QStringLiteral("xdotool"),
@@ -2130,59 +2138,185 @@ TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParam
         return false;
     };
     const auto rowsOf = [&](const QString& table) {
-        QWidget* holder = shownChild(page, table);
+        QWidget* holder = shownChild(window_->currentPage(), table);
         return holder != nullptr ? holder->findChild<QTableWidget*>(QStringLiteral("apiKeyValueRows")) : nullptr;
     };
     const auto typeKeys = [](const QString& text) {
         return QProcess::execute(QStringLiteral("xdotool"),
                                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) == 0;
     };
-    // A header, added as a person adds one: Return on Add Header, its name, Tab, its value.
-    ASSERT_TRUE(showPane(QStringLiteral("headers")));
-    ASSERT_TRUE(keyboardTo(shownChild(page, QStringLiteral("apiHeaders.add"))));
-    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-    ASSERT_TRUE(waitUntil([&] { return rowsOf(QStringLiteral("apiHeaders")) != nullptr &&
-                                       rowsOf(QStringLiteral("apiHeaders"))->isAncestorOf(QApplication::focusWidget()); },
-                          kPatience));
-    ASSERT_TRUE(typeKeys(QStringLiteral("X-One")) && pressKeys(QStringLiteral("Tab")) && typeKeys(QStringLiteral("1")));
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
-                                       QApplication::focusWidget()->inputMethodQuery(Qt::ImSurroundingText)
-                                           .toString() == u"1"; }, kPatience));
-    for (const char* pane : {"params", "headers"}) {
-        SCOPED_TRACE(pane);
-        const QString table = QString::fromLatin1(pane) == u"params" ? QStringLiteral("apiParams")
-                                                                       : QStringLiteral("apiHeaders");
-        ASSERT_TRUE(showPane(QString::fromLatin1(pane)));
-        QTableWidget* rows = rowsOf(table);
-        ASSERT_NE(rows, nullptr);
-        ASSERT_GE(rows->rowCount(), 1) << "the table has no row to Tab through";
-        ASSERT_TRUE(keyboardTo(shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))));
-        // Into the table, then through each of its cells, twice round its rows.
-        int inTable = 0;
-        const int cells = rows->rowCount() * rows->columnCount() * 2;
-        for (int stop = 0; stop < kMostStops && inTable < cells; ++stop) {
-            // Within the table Tab moves to the next cell, into its editor where it has one.
-            QWidget* before = QApplication::focusWidget();
-            const QModelIndex cell = rows->currentIndex();
-            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
-            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
-                                               (QApplication::focusWidget() != before || rows->currentIndex() != cell); },
-                                  kPatience))
-                << "Tab " << stop + 1 << " left the keyboard on " << nameOf(before).toStdString();
-            if (rows->isAncestorOf(QApplication::focusWidget())) {
-                ++inTable;
-            } else if (inTable > 0) {
-                break;  // on past the table
-            }
+    // The cell of `rows` the keyboard is at: the current one, or the one its editor or control is in.
+    const auto cellWithKeyboard = [](QTableWidget* rows) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == rows) {
+            return rows->currentIndex();
         }
-        EXPECT_GT(inTable, 0) << "Tab passed the table by";
-        EXPECT_TRUE(window_->isVisible());
+        QWidget* holder = focused;
+        while (holder != nullptr && holder->parentWidget() != rows->viewport()) {
+            holder = holder->parentWidget();
+        }
+        return holder != nullptr ? rows->indexAt(holder->geometry().center()) : QModelIndex();
+    };
+    // Two headers, added as a person adds them: Return on Add Header, its name, Tab, its value.
+    ASSERT_TRUE(showPane(QStringLiteral("headers")));
+    for (const char* header : {"X-One", "X-Two"}) {
+        if (QTableWidget* rows = rowsOf(QStringLiteral("apiHeaders")); rows != nullptr && rows->rowCount() >= 2) {
+            break;
+        }
+        ASSERT_TRUE(keyboardTo(shownChild(page, QStringLiteral("apiHeaders.add"))));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([&] { return rowsOf(QStringLiteral("apiHeaders")) != nullptr &&
+                                           rowsOf(QStringLiteral("apiHeaders"))->isAncestorOf(QApplication::focusWidget()); },
+                              kPatience));
+        ASSERT_TRUE(typeKeys(QString::fromLatin1(header)) && pressKeys(QStringLiteral("Tab")) &&
+                    typeKeys(QStringLiteral("1")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
+                                           QApplication::focusWidget()->inputMethodQuery(Qt::ImSurroundingText)
+                                               .toString() == u"1"; }, kPatience));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));  // the value kept as the keyboard moves on
+        ASSERT_TRUE(waitUntil([&] { QTableWidget* rows = rowsOf(QStringLiteral("apiHeaders"));
+                                    return rows != nullptr && rows->isAncestorOf(QApplication::focusWidget()) &&
+                                           cellWithKeyboard(rows).column() == rows->columnCount() - 1; },
+                              kPatience));
     }
-    // Return on Add Parameter, a name typed and Tab.
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        testing::letPageSettle([this] { return window_->currentPage(); }, kPatience);
+        page = window_->currentPage();
+        for (const char* pane : {"params", "headers"}) {
+            const std::string where = std::string(pane) + " in " + AppLanguage(language).rawValue().toStdString();
+            SCOPED_TRACE(where);
+            const QString table = QString::fromLatin1(pane) == u"params" ? QStringLiteral("apiParams")
+                                                                           : QStringLiteral("apiHeaders");
+            ASSERT_TRUE(showPane(QString::fromLatin1(pane)));
+            QTableWidget* rows = rowsOf(table);
+            ASSERT_NE(rows, nullptr);
+            ASSERT_EQ(rows->rowCount(), 2) << "the table has not the two rows to Tab through";
+            QWidget* add = shownChild(page, table + QStringLiteral(".add"));
+            ASSERT_NE(add, nullptr);
+            // Each row's remove button is named for its row.
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                QWidget* remove = rows->cellWidget(row, rows->columnCount() - 1);
+                ASSERT_NE(remove, nullptr);
+                const QString key = rows->item(row, 1)->text();
+                EXPECT_EQ(remove->accessibleName().toStdString(),
+                          (table == u"apiParams" ? Localizer::tr("Remove parameter %@", key)
+                                                 : Localizer::tr("Remove header %@", key))
+                              .toStdString());
+            }
+            // Tab from the address into the table.
+            ASSERT_TRUE(keyboardTo(shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))));
+            QWidget* before = nullptr;
+            for (int stop = 0; stop < kMostStops && !rows->isAncestorOf(QApplication::focusWidget()); ++stop) {
+                before = QApplication::focusWidget();
+                reader.mark();
+                ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+                ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience))
+                    << "Tab left the keyboard on " << nameOf(before).toStdString();
+                ASSERT_TRUE(page->isAncestorOf(QApplication::focusWidget()))
+                    << "Tab passed the table by, on to " << nameOf(QApplication::focusWidget()).toStdString();
+            }
+            // Through each cell once, in reading order, and on to Add.
+            std::vector<QModelIndex> order;
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                for (int column = 0; column < rows->columnCount(); ++column) {
+                    order.push_back(rows->model()->index(row, column));
+                }
+            }
+            const auto through = [&](bool forward) {
+                const QString key = forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab");
+                for (std::size_t at = 0; at < order.size(); ++at) {
+                    const QModelIndex expected = order[forward ? at : order.size() - 1 - at];
+                    if (at > 0) {
+                        QWidget* from = QApplication::focusWidget();
+                        const QModelIndex cell = cellWithKeyboard(rows);
+                        ASSERT_TRUE(pressKeys(key));
+                        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
+                                                           (QApplication::focusWidget() != from ||
+                                                            cellWithKeyboard(rows) != cell); },
+                                              kPatience))
+                            << key.toStdString() << " stayed on " << nameOf(from).toStdString();
+                    }
+                    ASSERT_TRUE(rows->isAncestorOf(QApplication::focusWidget()))
+                        << key.toStdString() << " " << at + 1 << " left the table for "
+                        << nameOf(QApplication::focusWidget()).toStdString();
+                    EXPECT_EQ(cellWithKeyboard(rows), expected)
+                        << key.toStdString() << " " << at + 1 << " reached row " << cellWithKeyboard(rows).row() + 1
+                        << ", column " << cellWithKeyboard(rows).column() + 1;
+                }
+            };
+            through(true);
+            if (HasFatalFailure()) {
+                return;
+            }
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == add; }, kPatience))
+                << "Tab from the last cell went to " << nameOf(QApplication::focusWidget()).toStdString();
+            // Heard once each, from the first cell: the cells, then Add.
+            const QString addName = QAccessible::queryAccessibleInterface(add)->text(QAccessible::Name);
+            ASSERT_TRUE(reader.waitFor(QStringLiteral("push button"), addName)) << reader.trail().toStdString();
+            // What was heard from the table on: each cell once, by its value, its switch's name
+            // or its control's, then Add; nothing of the table before its first cell.
+            QStringList expected;
+            for (const QModelIndex& cell : order) {
+                if (QWidget* own = rows->indexWidget(cell)) {
+                    expected << own->accessibleName();
+                } else if (cell.column() == 0) {
+                    expected << cell.data(Qt::AccessibleTextRole).toString();
+                } else {
+                    expected << cell.data().toString();
+                }
+            }
+            expected << addName;
+            const std::vector<testing::Announcement> heard = reader.announced();
+            QStringList last;
+            for (std::size_t at = heard.size() > order.size() + 1 ? heard.size() - order.size() - 1 : 0;
+                 at < heard.size(); ++at) {
+                last << heard[at].name;
+            }
+            EXPECT_EQ(last.join(QStringLiteral(" → ")).toStdString(), expected.join(QStringLiteral(" → ")).toStdString())
+                << reader.trail().toStdString();
+            if (heard.size() > order.size() + 1) {
+                EXPECT_NE(heard[heard.size() - order.size() - 2].role.toStdString(), "table cell")
+                    << reader.trail().toStdString();
+            }
+            EXPECT_FALSE(std::any_of(heard.begin(), heard.end(), [](const testing::Announcement& one) {
+                return one.role == u"table";
+            })) << "the table is heard: " << reader.trail().toStdString();
+            // And back: Shift+Tab from Add goes through the cells from the last and out before the first.
+            reader.mark();
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+            ASSERT_TRUE(waitUntil([&] { return rows->isAncestorOf(QApplication::focusWidget()); }, kPatience))
+                << "Shift+Tab from Add went to " << nameOf(QApplication::focusWidget()).toStdString();
+            through(false);
+            if (HasFatalFailure()) {
+                return;
+            }
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == before; }, kPatience))
+                << "Shift+Tab from the first cell went to " << nameOf(QApplication::focusWidget()).toStdString()
+                << ", not back to " << nameOf(before).toStdString();
+            EXPECT_TRUE(window_->isVisible());
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+    testing::letPageSettle([this] { return window_->currentPage(); }, kPatience);
+    page = window_->currentPage();
+    // Return on Add Parameter, reached with Tab from the table's last cell, a name typed and Tab.
     ASSERT_TRUE(showPane(QStringLiteral("params")));
-    QWidget* addParameter = shownChild(page, QStringLiteral("apiParams.add"));
-    ASSERT_TRUE(keyboardTo(addParameter));
     QTableWidget* params = rowsOf(QStringLiteral("apiParams"));
+    ASSERT_NE(params, nullptr);
+    QWidget* addParameter = shownChild(page, QStringLiteral("apiParams.add"));
+    ASSERT_TRUE(keyboardTo(shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))));
+    for (int stop = 0; stop < kMostStops && QApplication::focusWidget() != addParameter; ++stop) {
+        QWidget* from = QApplication::focusWidget();
+        const QModelIndex cell = params->currentIndex();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
+                                           (QApplication::focusWidget() != from || params->currentIndex() != cell); },
+                              kPatience));
+    }
+    ASSERT_EQ(QApplication::focusWidget(), addParameter) << "Tab never reached Add Parameter";
     const int before = params->rowCount();
     ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
     ASSERT_TRUE(waitUntil([&] { params = rowsOf(QStringLiteral("apiParams"));
@@ -2191,7 +2325,8 @@ TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParam
     ASSERT_TRUE(typeKeys(QStringLiteral("key1")) && pressKeys(QStringLiteral("Tab")));
     EXPECT_TRUE(waitUntil([&] { params = rowsOf(QStringLiteral("apiParams"));
                                 return params != nullptr && params->rowCount() == before + 1 &&
-                                       params->item(before, 1) != nullptr && params->item(before, 1)->text() == u"key1"; },
+                                       params->item(before, 1) != nullptr && params->item(before, 1)->text() == u"key1" &&
+                                       cellWithKeyboard(params) == params->model()->index(before, 2); },
                           kPatience));
     EXPECT_TRUE(window_->isVisible());
 }
