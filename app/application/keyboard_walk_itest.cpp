@@ -2179,6 +2179,7 @@ TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParam
                                            cellWithKeyboard(rows).column() == rows->columnCount() - 1; },
                               kPatience));
     }
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
     for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
         app_->language().setLanguage(language);
         testing::letPageSettle([this] { return window_->currentPage(); }, kPatience);
@@ -2252,6 +2253,10 @@ TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParam
             ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
             EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == add; }, kPatience))
                 << "Tab from the last cell went to " << nameOf(QApplication::focusWidget()).toStdString();
+            // Where it shows whole, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+            testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                    QStringLiteral("debugger-%1-%2").arg(QString::fromLatin1(pane),
+                                                                         AppLanguage(language).rawValue()));
             // Heard once each, from the first cell: the cells, then Add.
             const QString addName = QAccessible::queryAccessibleInterface(add)->text(QAccessible::Name);
             ASSERT_TRUE(reader.waitFor(QStringLiteral("push button"), addName)) << reader.trail().toStdString();
@@ -4348,6 +4353,154 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterF10NeverQuitsAndWhatNamesNothingGoesInto
     }
     app_->language().setLanguage(AppLanguage::english);
     app_->delegate().setExit([] { QCoreApplication::exit(0); });
+}
+
+// Tab moves on from a text box that holds text and is no code editor, and Shift+Tab comes back to
+// it, the text as it was typed: Downloads' "Links to download", Import cURL's command and Shared
+// Clipboard's "Shared text", each clicked and typed into as a person does, in both languages. Qt's
+// editors typed Tab as a tab character, and the keyboard never left them.
+TEST_F(KeyboardWalkKeys, TabMovesOnFromATextBoxThatIsNoCodeEditorAndShiftTabComesBack) {
+    const auto importCurl = [](QWidget* page) -> QWidget* {
+        QToolButton* opener = nullptr;
+        for (QToolButton* button : page->findChildren<QToolButton*>(QStringLiteral("apiNewRequest"))) {
+            if (usable(button) && button->menu() != nullptr && opener == nullptr) {
+                opener = button;
+            }
+        }
+        if (opener == nullptr) {
+            ADD_FAILURE() << "no menu offers Import cURL…";
+            return nullptr;
+        }
+        chooseInTheMenuItOpens(
+            [&] {
+                keyboardTo(opener);
+                pressKeys(QStringLiteral("Return"));
+            },
+            [](QMenu* menu) { return menu->findChild<QAction*>(QStringLiteral("apiImportCurl")); });
+        QWidget* sheet = shownWindow(QStringLiteral("apiCurlImportSheet"));
+        return sheet != nullptr ? shownChild(sheet, QStringLiteral("apiCurlCommand")) : nullptr;
+    };
+    const struct Case {
+        const char* what;
+        const char* page;
+        // The text box, its window shown.
+        std::function<QWidget*(QWidget* page)> box;
+    } cases[] = {
+        {"Downloads' links", "utility.downloads",
+         [](QWidget* page) { return shownChild(page, QStringLiteral("downloadsLinkField")); }},
+        {"Import cURL's command", "utility.apiClient", importCurl},
+        {"Shared Clipboard's shared text", "sharedNote",
+         [](QWidget* page) -> QWidget* {
+             for (auto* box : page->findChildren<QPlainTextEdit*>()) {
+                 if (usable(box) && box->accessibleName() == Localizer::tr("Shared text")) {
+                     return box;
+                 }
+             }
+             return nullptr;
+         }},
+    };
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const Case& one : cases) {
+            const std::string where = std::string(one.what) + " in " + AppLanguage(language).rawValue().toStdString();
+            SCOPED_TRACE(where);
+            QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(one.page));
+            QWidget* box = one.box(page);
+            ASSERT_NE(box, nullptr) << "no text box";
+            ASSERT_TRUE(typeInto(box, QStringLiteral("one two")));
+            const QString typed = box->inputMethodQuery(Qt::ImSurroundingText).toString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() != box; }, kPatience))
+                << "Tab stayed in the box, which holds “" << box->inputMethodQuery(Qt::ImSurroundingText).toString().toStdString() << "”";
+            QWidget* next = QApplication::focusWidget();
+            EXPECT_TRUE(next != nullptr && usable(next) && next->window() == box->window())
+                << "Tab went to " << nameOf(next).toStdString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == box; }, kPatience))
+                << "Shift+Tab from " << nameOf(next).toStdString() << " went to "
+                << nameOf(QApplication::focusWidget()).toStdString();
+            EXPECT_EQ(box->inputMethodQuery(Qt::ImSurroundingText).toString().toStdString(), typed.toStdString())
+                << "the text changed";
+            // Left empty, as it was.
+            ASSERT_TRUE(keyboardTo(box) && pressKeys(QStringLiteral("ctrl+a BackSpace")));
+            EXPECT_TRUE(waitUntil([&] { return box->inputMethodQuery(Qt::ImSurroundingText).toString().isEmpty(); },
+                                  kPatience));
+            if (box->window() != window_) {
+                QPointer<QWidget> sheet = box->window();
+                ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+                ASSERT_TRUE(waitUntil([&] { return sheet == nullptr || !sheet->isVisible(); }, kPatience))
+                    << "Escape did not close the sheet";
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// A closed choice changes only when the user opens it and chooses: on Git's Files tab, Down on
+// Refresh goes on to "Open files in", and Down there opens its list, the setting as it was; Escape
+// closes it so. Up opens it too; Page Down and End leave it as it is. Down in the open list and
+// Return choose the next setting, and the same way back sets it again. In both languages. Qt
+// changed the setting with each arrow on its way past, with no list shown.
+TEST_F(KeyboardWalk, DownOnAClosedChoiceOpensItsListAndChangesNothing) {
+    QWidget* git = showWithKeyboardOnEntry(QStringLiteral("git"));
+    openRepositoryOnGitPage(git);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        SCOPED_TRACE(AppLanguage(language).rawValue().toStdString());
+        git = showWithKeyboardOnEntry(QStringLiteral("git"));
+        auto* tabBar = shownChild<QTabBar>(git, QStringLiteral("gitWorkspaceTab"));
+        ASSERT_NE(tabBar, nullptr);
+        ASSERT_TRUE(keyboardTo(tabBar));
+        for (int step = 0; step < 3 && tabBar->currentIndex() != 2; ++step) {
+            ASSERT_TRUE(pressKeys(QStringLiteral("Right")));
+            waitUntil([&] { return tabBar->currentIndex() == 2; }, std::chrono::milliseconds(500));
+        }
+        ASSERT_EQ(tabBar->currentIndex(), 2);
+        QWidget* refresh = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (refresh = shownChild(git, QStringLiteral("gitFilesRefresh"))); },
+                              kPatience));
+        auto* mode = shownChild<QComboBox>(git, QStringLiteral("gitFileOpenMode"));
+        ASSERT_NE(mode, nullptr);
+        const int was = mode->currentIndex();
+        ASSERT_TRUE(keyboardTo(refresh));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == mode; }, kPatience))
+            << "Down on Refresh went to " << nameOf(QApplication::focusWidget()).toStdString();
+        for (const char* key : {"Down", "Up"}) {
+            ASSERT_TRUE(pressKeys(QString::fromLatin1(key)));
+            EXPECT_TRUE(waitUntil([&] { return mode->view()->isVisible(); }, kPatience))
+                << key << " on the closed choice showed no list";
+            EXPECT_EQ(mode->currentIndex(), was) << key << " changed the setting";
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([&] { return !mode->view()->isVisible() && QApplication::focusWidget() == mode; },
+                                  kPatience))
+                << "Escape left the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
+            EXPECT_EQ(mode->currentIndex(), was) << "Escape after " << key << " changed the setting";
+        }
+        // Keys that Qt takes as a choice, each followed by Down and Escape: the list shows, so the
+        // first key was met, and the setting is as it was.
+        for (const char* key : {"Next", "End", "Home", "Prior"}) {
+            ASSERT_TRUE(pressKeys(QString::fromLatin1(key) + QStringLiteral(" Down")));
+            ASSERT_TRUE(waitUntil([&] { return mode->view()->isVisible(); }, kPatience));
+            EXPECT_EQ(mode->currentIndex(), was) << key << " changed the setting";
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([&] { return !mode->view()->isVisible(); }, kPatience));
+        }
+        // Opened and chosen: the next setting, then back.
+        const int other = was + 1 < mode->count() ? was + 1 : was - 1;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        ASSERT_TRUE(waitUntil([&] { return mode->view()->isVisible(); }, kPatience));
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(other > was ? "Down" : "Up") + QStringLiteral(" Return")));
+        EXPECT_TRUE(waitUntil([&] { return !mode->view()->isVisible() && mode->currentIndex() == other; }, kPatience))
+            << "choosing in the list set " << mode->currentIndex();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        ASSERT_TRUE(waitUntil([&] { return mode->view()->isVisible(); }, kPatience));
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(other > was ? "Up" : "Down") + QStringLiteral(" Return")));
+        EXPECT_TRUE(waitUntil([&] { return !mode->view()->isVisible() && mode->currentIndex() == was; }, kPatience))
+            << "choosing in the list set " << mode->currentIndex();
+    }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 }  // namespace

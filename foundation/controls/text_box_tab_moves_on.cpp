@@ -22,6 +22,10 @@ void typeTabAsText(QWidget& editor) {
     }
 }
 
+void moveOnWithTab(QWidget& box) {
+    box.setProperty(kTypesTab, QVariant());
+}
+
 TextBoxTabMovesOn::TextBoxTabMovesOn(QObject* parent) : QObject(parent) {
     KeyboardRules::join(KeyboardRules::Rule::textBoxTabMovesOn, this);
 }

@@ -9,6 +9,9 @@ namespace brimvale {
 // Marks a multi-line editor as a code editor, whose Tab types a tab character (JSON, a request's
 // body, a file in Git's editor, Text Compare's sides); Ctrl+Tab leaves it (EditorFocusEscape).
 void typeTabAsText(QWidget& editor);
+// Undoes typeTabAsText for a box made as a code editor that holds no code of the user's own (a
+// command pasted to be read): Tab moves on from it.
+void moveOnWithTab(QWidget& box);
 
 // Tab and Shift+Tab move on from every multi-line text box that is not a code editor (a list of
 // links, a command pasted to import, a note, a message), as they do from a one-line field: Qt's
