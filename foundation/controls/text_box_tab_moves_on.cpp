@@ -31,14 +31,16 @@ TextBoxTabMovesOn::TextBoxTabMovesOn(QObject* parent) : QObject(parent) {
 }
 
 bool TextBoxTabMovesOn::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+            return QObject::eventFilter(watched, event);
+        }
+    } else if (event->type() != QEvent::FocusIn) {
         return QObject::eventFilter(watched, event);
     }
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
-        return QObject::eventFilter(watched, event);
-    }
-    // Set as the key arrives, before the editor reads it: whoever made the box, and when.
+    // Set as the box gets the keyboard, and again as a Tab arrives, before the editor reads it:
+    // whoever made the box, and when.
     QWidget* focused = KeyboardRules::focusedWidgetReached(watched);
     if (focused == nullptr || focused->property(kTypesTab).toBool()) {
         return QObject::eventFilter(watched, event);
