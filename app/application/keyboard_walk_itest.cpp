@@ -489,6 +489,7 @@ protected:
         const int listAt = sidebarScroll()->value();
         TolmSidebarRow* entry = sidebar()->selectedRow();
         Stops passed;
+        stopKeys_.clear();
         for (int stop = 0; stop < kMostStops; ++stop) {
             const QString wrong = step(forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab"), page, listAt);
             EXPECT_EQ(wrong.toStdString(), "") << where << (forward ? ", Tab " : ", Shift+Tab ") << stop + 1;
@@ -497,6 +498,7 @@ protected:
                 return passed;
             }
             passed.push_back(now);
+            stopKeys_.push_back(stopKey(now));
             if (testing::keepsTab(now)) {
                 return passed;
             }
@@ -504,6 +506,29 @@ protected:
         ADD_FAILURE() << where << ": the walk did not come back to the entry";
         return passed;
     }
+
+    // What a stop of a walk is: the control, or in a table the cell it is at (the table itself,
+    // a cell's editor or control), each cell a stop of its own.
+    static QString stopKey(QWidget* now) {
+        for (QWidget* up = now; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+            if (auto* table = qobject_cast<QTableView*>(up)) {
+                QWidget* holder = now;
+                while (holder != table && holder->parentWidget() != table->viewport()) {
+                    holder = holder->parentWidget();
+                }
+                const QModelIndex cell =
+                    holder == table ? table->currentIndex() : table->indexAt(holder->geometry().center());
+                return QStringLiteral("%1 cell %2,%3")
+                    .arg(QString::number(reinterpret_cast<quintptr>(table), 16))
+                    .arg(cell.row())
+                    .arg(cell.column());
+            }
+        }
+        return QString::number(reinterpret_cast<quintptr>(now), 16);
+    }
+
+    // The stops of the last walk, as stopKey tells them.
+    QStringList stopKeys_;
 
     void walkPages(int shard) {
         const QStringList ids = testing::everySidebarEntry();
@@ -623,11 +648,17 @@ protected:
                 return;
             }
         }
+        // Its text boxes hold text and its tables rows, as a person's do, for the rounds below.
+        const std::vector<QPointer<QWidget>> filled = fillTextBoxes(id);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
         QWidget* page = showWithKeyboardOnEntry(id);
         if (::testing::Test::HasFailure() && QApplication::focusWidget() != sidebar()->selectedRow()) {
             return;
         }
         const Stops round = walk(true, page, where);
+        expectEachShownControlOnce(page, round, where);
         // The ring on the entry once round, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
         testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
                                 QStringLiteral("keyboard-walk-%1").arg(QString::fromStdString(where)).replace(u' ', u'-'));
@@ -647,6 +678,14 @@ protected:
             EXPECT_TRUE(std::find(round.begin(), round.end(), back.back()) != round.end() ||
                         testing::keepsTab(back.back()))
                 << where;
+        }
+        // Emptied again before the buttons are pressed: Add links does not add a word.
+        for (const QPointer<QWidget>& box : filled) {
+            if (box != nullptr && usable(box) && keyboardTo(box)) {
+                EXPECT_TRUE(pressKeys(QStringLiteral("ctrl+a BackSpace")));
+                waitUntil([&] { return box == nullptr || box->inputMethodQuery(Qt::ImSurroundingText).toString().isEmpty(); },
+                          kPatience);
+            }
         }
         pressEachButton(id, round, where);
         if (::testing::Test::HasFatalFailure()) {
@@ -684,6 +723,86 @@ protected:
             EXPECT_EQ(QApplication::focusWidget(), left)
                 << where << ": F6 entered the page on " << nameOf(QApplication::focusWidget()).toStdString()
                 << ", not where the keyboard left it, " << nameOf(left).toStdString();
+        }
+    }
+
+    // Text typed key by key into each empty text box of the page `id` that is no code editor
+    // (clicked first, as a person does), and the API debugger's request given rows in its tables;
+    // the boxes typed into.
+    std::vector<QPointer<QWidget>> fillTextBoxes(const QString& id) {
+        window_->select(id);
+        testing::letPageSettle([this] { return window_->currentPage(); }, kPatience);
+        QWidget* page = window_->currentPage();
+        // Once: the buttons pressed afterwards send, close and clear what it made.
+        static bool debuggerFilled = false;
+        if (id == u"utility.apiClient" && !debuggerFilled) {
+            debuggerFilled = true;
+            static testing::ApiTestServers* servers = new testing::ApiTestServers;
+            fillTheDebugger(page, servers->url(QStringLiteral("http"), QStringLiteral("/status/200?a=1&b=two")));
+            page = window_->currentPage();
+        }
+        std::vector<QPointer<QWidget>> filled;
+        for (QWidget* box : page->findChildren<QWidget*>()) {
+            auto* plain = qobject_cast<QPlainTextEdit*>(box);
+            auto* rich = qobject_cast<QTextEdit*>(box);
+            const bool editable = (plain != nullptr && !plain->isReadOnly()) || (rich != nullptr && !rich->isReadOnly());
+            if (!editable || !usable(box) || box->property("brimvaleTypesTab").toBool() ||
+                !box->inputMethodQuery(Qt::ImSurroundingText).toString().isEmpty()) {
+                continue;
+            }
+            const QPoint middle = middleWhereItShows(box);
+            EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                         QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                      0);
+            if (!waitUntil([box] { return box->hasFocus(); }, kPatience)) {
+                continue;  // what shows over it took the click
+            }
+            EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                                    QStringLiteral("20"), QStringLiteral("walk")}),
+                      0);
+            EXPECT_TRUE(waitUntil([box] { return box->inputMethodQuery(Qt::ImSurroundingText).toString() == u"walk"; },
+                                  kPatience))
+                << id.toStdString() << ": the text typed did not reach " << nameOf(box).toStdString();
+            filled.emplace_back(box);
+        }
+        return filled;
+    }
+
+    // Tab round the page came to each control it shows once: none twice, and none left out, up to
+    // a control that keeps Tab (a terminal, a web view, a code editor). A table's cells stand for
+    // it, and a control inside a scrolling area stands for the area.
+    void expectEachShownControlOnce(QWidget* page, const Stops& round, const std::string& where) {
+        std::set<const QWidget*> seen;
+        std::set<QString> stops;
+        for (std::size_t at = 0; at < round.size(); ++at) {
+            seen.insert(round[at].data());
+            EXPECT_TRUE(at >= static_cast<std::size_t>(stopKeys_.size()) || stops.insert(stopKeys_[at]).second)
+                << where << ": Tab came to " << nameOf(round[at]).toStdString() << " twice on its way round";
+        }
+        if (round.empty() || testing::keepsTab(round.back())) {
+            return;
+        }
+        const auto reachedWithin = [&](const QWidget* part) {
+            return std::any_of(seen.begin(), seen.end(), [&](const QWidget* one) {
+                return one != nullptr && (one == part || part->isAncestorOf(one));
+            });
+        };
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (!takesKeyboard(control) || control->focusProxy() != nullptr || seen.count(control) != 0 ||
+                control->visibleRegion().isEmpty()) {
+                continue;
+            }
+            if ((qobject_cast<QAbstractScrollArea*>(control) != nullptr || qobject_cast<QTabBar*>(control) != nullptr) &&
+                reachedWithin(control)) {
+                continue;
+            }
+            // In a part that keeps Tab, which the round does not go through.
+            bool keeping = false;
+            for (const QWidget* up = control; up != nullptr && up != page && !keeping; up = up->parentWidget()) {
+                keeping = testing::keepsTab(up);
+            }
+            EXPECT_TRUE(keeping) << where << ": Tab round the page never came to " << nameOf(control).toStdString();
         }
     }
 
