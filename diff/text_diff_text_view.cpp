@@ -2,6 +2,7 @@
 
 #include "diff/text_diff_document_layout.h"
 #include "diff/text_diff_find_bar.h"
+#include "foundation/controls/text_box_tab_moves_on.h"
 #include "foundation/theme/adaptive_color.h"
 #include "tasks/tasks_font.h"
 
@@ -45,7 +46,7 @@ TextDiffTextView::TextDiffTextView(QWidget* parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setTabChangesFocus(false);
+    typeTabAsText(*this);  // compared text: Tab is a character
     setUndoRedoEnabled(true);
     setAcceptDrops(true);
     document()->setDocumentMargin(6);

@@ -1,6 +1,7 @@
 #include "apidebugger/controls/api_code_view.h"
 
 #include "apidebugger/engine/session/background_work.h"
+#include "foundation/controls/text_box_tab_moves_on.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 
@@ -53,7 +54,7 @@ void configureApiCodeTextView(QPlainTextEdit* view) {
     colors.setColor(QPalette::Text, tasksPrimaryText.resolved());
     view->setPalette(colors);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    view->setTabChangesFocus(false);
+    typeTabAsText(*view);  // a code editor: Tab is a character
     view->setFrameShape(QFrame::NoFrame);
     // Qt's document margin is one value for all sides: 6 around, 2 more above and below.
     view->document()->setDocumentMargin(6);

@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace brimvale {
@@ -210,7 +211,7 @@ void ApiKeyValueTable::rebuild() {
             connect(type, &QComboBox::activated, this, [this, id](int index) { setFile(id, index == 1); });
             table_->setCellWidget(row, typeColumn(), type);
         }
-        auto* remove = new TasksIconButton(QStringLiteral("xmark"), Localizer::tr("Remove"), table_);
+        auto* remove = new TasksIconButton(QStringLiteral("xmark"), removeTitle(row), table_);
         remove->setObjectName(QStringLiteral("apiKeyValueRemove"));
         connect(remove, &QAbstractButton::clicked, this, [this, id] {
             std::erase_if(rows_, [&](const ApiKeyValue& kept) { return kept.id == id; });
@@ -220,6 +221,34 @@ void ApiKeyValueTable::rebuild() {
         table_->setCellWidget(row, removeColumn(), remove);
     }
     filling_ = false;
+}
+
+QString ApiKeyValueTable::removeTitle(int row) const {
+    const QString key = row < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(row)].key : QString();
+    if (options_.removeTitle == nullptr) {
+        return Localizer::tr("Remove");
+    }
+    // A row with no name yet is told by its place.
+    return key.trimmed().isEmpty() ? Localizer::tr("Remove row %@", QString::number(row + 1))
+                                   : Localizer::tr(options_.removeTitle, key);
+}
+
+void ApiKeyValueTable::nameRemoveButton(int row) {
+    if (auto* remove = qobject_cast<TasksIconButton*>(table_->cellWidget(row, removeColumn()))) {
+        remove->setTitle(removeTitle(row));
+    }
+}
+
+void ApiKeyValueTable::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        // After the buttons' own change, which names them by their title in the new language.
+        QTimer::singleShot(0, this, [this] {
+            for (int row = 0; row < table_->rowCount(); ++row) {
+                nameRemoveButton(row);
+            }
+        });
+    }
 }
 
 void ApiKeyValueTable::cellEdited(int row, int column) {
@@ -244,6 +273,7 @@ void ApiKeyValueTable::cellEdited(int row, int column) {
             break;
         case kKeyColumn:
             value.key = item->text();
+            nameRemoveButton(row);
             break;
         case kValueColumn:
             if (value.isFile) {

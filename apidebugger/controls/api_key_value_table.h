@@ -24,6 +24,9 @@ public:
         QString addTitle;      // "Add" when empty
         QString identifier;  // object name; the add button is "<identifier>.add"
         QString accessibleName;  // what assistive tools call the rows
+        // The key of each row's remove button's name, "Remove parameter %@" with the row's key
+        // (QT_TRANSLATE_NOOP("Localizable", ...)); "Remove" when not set.
+        const char* removeTitle = nullptr;
     };
 
     ApiKeyValueTable(const QString& keyPlaceholder, const QString& valuePlaceholder, QWidget* parent = nullptr);
@@ -39,8 +42,13 @@ public:
 Q_SIGNALS:
     void rowsEdited(const std::vector<ApiKeyValue>& rows);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void rebuild();
+    QString removeTitle(int row) const;
+    void nameRemoveButton(int row);
     void cellEdited(int row, int column);
     void setFile(const QUuid& id, bool isFile);
     void setValue(const QUuid& id, const QString& value);

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -751,7 +752,9 @@ ApiGrpcEditorPanes::ApiGrpcEditorPanes(ApiRequestSession& session, QWidget* pare
     pages_ = new QStackedWidget(this);
     pages_->addWidget(new ApiGrpcMessageEditor(session, pages_));
     metadata_ = new ApiKeyValueTable(Localizer::tr("Key"), Localizer::tr("Value"),
-                                     {.accessibleName = Localizer::tr("Metadata")}, pages_);
+                                     {.accessibleName = Localizer::tr("Metadata"),
+                                      .removeTitle = QT_TRANSLATE_NOOP("Localizable", "Remove key %@")},
+                                     pages_);
     metadata_->setObjectName(QStringLiteral("apiGrpcMetadata"));
     // grpcurl sends the tab's headers as the call's metadata.
     connect(metadata_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -133,7 +134,8 @@ ApiBodyEditor::ApiBodyEditor(ApiRequestSession& session, QWidget* parent) : QWid
                                            {.allowsFiles = files,
                                             .addTitle = Localizer::tr("Add Field"),
                                             .identifier = identifier,
-                                            .accessibleName = Localizer::tr("Body")},
+                                            .accessibleName = Localizer::tr("Body"),
+                                            .removeTitle = QT_TRANSLATE_NOOP("Localizable", "Remove field %@")},
                                            pages_);
         connect(table, &ApiKeyValueTable::rowsEdited, this, [this, files](const std::vector<ApiKeyValue>& rows) {
             ApiRequest request = session_.request();

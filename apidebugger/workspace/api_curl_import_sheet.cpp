@@ -6,6 +6,7 @@
 #include "apidebugger/engine/curl/curl_import.h"
 #include "apidebugger/engine/session/api_failure.h"
 #include "apidebugger/workspace/api_debugger_model.h"
+#include "foundation/controls/text_box_tab_moves_on.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_font.h"
@@ -41,6 +42,8 @@ ApiCurlImportSheet::ApiCurlImportSheet(ApiDebuggerModel& model, QWidget* parent)
     command_ = command;
     command_->setObjectName(QStringLiteral("apiCurlCommand"));
     command_->setAccessibleName(Localizer::tr("cURL command"));
+    // A command pasted to be read, not code typed: Tab moves on to Import.
+    moveOnWithTab(*command_);
     new ApiEditorPlaceholder(QStringLiteral("curl https://api.example.com/users"), command);
     column->addWidget(new ApiEditorFrame(command_, ApiEditorFrame::Fill::panel, this), 1);
     failure_ = new ApiNotice(ApiNotice::Tone::error, this);

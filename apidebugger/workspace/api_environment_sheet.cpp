@@ -7,6 +7,7 @@
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,7 +126,10 @@ ApiEnvironmentSheet::ApiEnvironmentSheet(ApiDebuggerModel& model, QWidget* paren
     editor->addLayout(header);
     variables_ = new ApiKeyValueTable(
         Localizer::tr("Variable"), Localizer::tr("Value"),
-        {.addTitle = Localizer::tr("Add Variable"), .accessibleName = Localizer::tr("Variables")}, editor_);
+        {.addTitle = Localizer::tr("Add Variable"),
+         .accessibleName = Localizer::tr("Variables"),
+         .removeTitle = QT_TRANSLATE_NOOP("Localizable", "Remove variable %@")},
+        editor_);
     variables_->setObjectName(QStringLiteral("apiEnvironmentVariables"));
     connect(variables_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
         const std::optional<QUuid> shown = shownEnvironment();

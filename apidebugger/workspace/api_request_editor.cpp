@@ -11,6 +11,7 @@
 #include "apidebugger/workspace/api_graphql_editors.h"
 #include "foundation/localization/localizer.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollArea>
@@ -131,7 +132,8 @@ QWidget* ApiRequestEditor::makePane(ApiEditorPane pane) {
             params_ = new ApiKeyValueTable(Localizer::tr("Parameter"), Localizer::tr("Value"),
                                            {.addTitle = Localizer::tr("Add Parameter"),
                                             .identifier = QStringLiteral("apiParams"),
-                                            .accessibleName = Localizer::tr("Params")},
+                                            .accessibleName = Localizer::tr("Params"),
+                                            .removeTitle = QT_TRANSLATE_NOOP("Localizable", "Remove parameter %@")},
                                            pages_);
             connect(params_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
                 ApiRequest request = session_.request();
@@ -145,7 +147,8 @@ QWidget* ApiRequestEditor::makePane(ApiEditorPane pane) {
             headers_ = new ApiKeyValueTable(Localizer::tr("Header"), Localizer::tr("Value"),
                                             {.addTitle = Localizer::tr("Add Header"),
                                              .identifier = QStringLiteral("apiHeaders"),
-                                             .accessibleName = Localizer::tr("Headers")},
+                                             .accessibleName = Localizer::tr("Headers"),
+                                             .removeTitle = QT_TRANSLATE_NOOP("Localizable", "Remove header %@")},
                                             pages_);
             connect(headers_, &ApiKeyValueTable::rowsEdited, this, [this](const std::vector<ApiKeyValue>& rows) {
                 ApiRequest request = session_.request();

@@ -489,6 +489,7 @@ protected:
         const int listAt = sidebarScroll()->value();
         TolmSidebarRow* entry = sidebar()->selectedRow();
         Stops passed;
+        stopKeys_.clear();
         for (int stop = 0; stop < kMostStops; ++stop) {
             const QString wrong = step(forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab"), page, listAt);
             EXPECT_EQ(wrong.toStdString(), "") << where << (forward ? ", Tab " : ", Shift+Tab ") << stop + 1;
@@ -497,6 +498,7 @@ protected:
                 return passed;
             }
             passed.push_back(now);
+            stopKeys_.push_back(stopKey(now));
             if (testing::keepsTab(now)) {
                 return passed;
             }
@@ -504,6 +506,29 @@ protected:
         ADD_FAILURE() << where << ": the walk did not come back to the entry";
         return passed;
     }
+
+    // What a stop of a walk is: the control, or in a table the cell it is at (the table itself,
+    // a cell's editor or control), each cell a stop of its own.
+    static QString stopKey(QWidget* now) {
+        for (QWidget* up = now; up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+            if (auto* table = qobject_cast<QTableView*>(up)) {
+                QWidget* holder = now;
+                while (holder != table && holder->parentWidget() != table->viewport()) {
+                    holder = holder->parentWidget();
+                }
+                const QModelIndex cell =
+                    holder == table ? table->currentIndex() : table->indexAt(holder->geometry().center());
+                return QStringLiteral("%1 cell %2,%3")
+                    .arg(QString::number(reinterpret_cast<quintptr>(table), 16))
+                    .arg(cell.row())
+                    .arg(cell.column());
+            }
+        }
+        return QString::number(reinterpret_cast<quintptr>(now), 16);
+    }
+
+    // The stops of the last walk, as stopKey tells them.
+    QStringList stopKeys_;
 
     void walkPages(int shard) {
         const QStringList ids = testing::everySidebarEntry();
@@ -623,11 +648,17 @@ protected:
                 return;
             }
         }
+        // Its text boxes hold text and its tables rows, as a person's do, for the rounds below.
+        const std::vector<QPointer<QWidget>> filled = fillTextBoxes(id);
+        if (::testing::Test::HasFatalFailure()) {
+            return;
+        }
         QWidget* page = showWithKeyboardOnEntry(id);
         if (::testing::Test::HasFailure() && QApplication::focusWidget() != sidebar()->selectedRow()) {
             return;
         }
         const Stops round = walk(true, page, where);
+        expectEachShownControlOnce(page, round, where);
         // The ring on the entry once round, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
         testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
                                 QStringLiteral("keyboard-walk-%1").arg(QString::fromStdString(where)).replace(u' ', u'-'));
@@ -647,6 +678,14 @@ protected:
             EXPECT_TRUE(std::find(round.begin(), round.end(), back.back()) != round.end() ||
                         testing::keepsTab(back.back()))
                 << where;
+        }
+        // Emptied again before the buttons are pressed: Add links does not add a word.
+        for (const QPointer<QWidget>& box : filled) {
+            if (box != nullptr && usable(box) && keyboardTo(box)) {
+                EXPECT_TRUE(pressKeys(QStringLiteral("ctrl+a BackSpace")));
+                waitUntil([&] { return box == nullptr || box->inputMethodQuery(Qt::ImSurroundingText).toString().isEmpty(); },
+                          kPatience);
+            }
         }
         pressEachButton(id, round, where);
         if (::testing::Test::HasFatalFailure()) {
@@ -684,6 +723,86 @@ protected:
             EXPECT_EQ(QApplication::focusWidget(), left)
                 << where << ": F6 entered the page on " << nameOf(QApplication::focusWidget()).toStdString()
                 << ", not where the keyboard left it, " << nameOf(left).toStdString();
+        }
+    }
+
+    // Text typed key by key into each empty text box of the page `id` that is no code editor
+    // (clicked first, as a person does), and the API debugger's request given rows in its tables;
+    // the boxes typed into.
+    std::vector<QPointer<QWidget>> fillTextBoxes(const QString& id) {
+        window_->select(id);
+        testing::letPageSettle([this] { return window_->currentPage(); }, kPatience);
+        QWidget* page = window_->currentPage();
+        // Once: the buttons pressed afterwards send, close and clear what it made.
+        static bool debuggerFilled = false;
+        if (id == u"utility.apiClient" && !debuggerFilled) {
+            debuggerFilled = true;
+            static testing::ApiTestServers* servers = new testing::ApiTestServers;
+            fillTheDebugger(page, servers->url(QStringLiteral("http"), QStringLiteral("/status/200?a=1&b=two")));
+            page = window_->currentPage();
+        }
+        std::vector<QPointer<QWidget>> filled;
+        for (QWidget* box : page->findChildren<QWidget*>()) {
+            auto* plain = qobject_cast<QPlainTextEdit*>(box);
+            auto* rich = qobject_cast<QTextEdit*>(box);
+            const bool editable = (plain != nullptr && !plain->isReadOnly()) || (rich != nullptr && !rich->isReadOnly());
+            if (!editable || !usable(box) || box->property("brimvaleTypesTab").toBool() ||
+                !box->inputMethodQuery(Qt::ImSurroundingText).toString().isEmpty()) {
+                continue;
+            }
+            const QPoint middle = middleWhereItShows(box);
+            EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                         QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}),
+                      0);
+            if (!waitUntil([box] { return box->hasFocus(); }, kPatience)) {
+                continue;  // what shows over it took the click
+            }
+            EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                                    QStringLiteral("20"), QStringLiteral("walk")}),
+                      0);
+            EXPECT_TRUE(waitUntil([box] { return box->inputMethodQuery(Qt::ImSurroundingText).toString() == u"walk"; },
+                                  kPatience))
+                << id.toStdString() << ": the text typed did not reach " << nameOf(box).toStdString();
+            filled.emplace_back(box);
+        }
+        return filled;
+    }
+
+    // Tab round the page came to each control it shows once: none twice, and none left out, up to
+    // a control that keeps Tab (a terminal, a web view, a code editor). A table's cells stand for
+    // it, and a control inside a scrolling area stands for the area.
+    void expectEachShownControlOnce(QWidget* page, const Stops& round, const std::string& where) {
+        std::set<const QWidget*> seen;
+        std::set<QString> stops;
+        for (std::size_t at = 0; at < round.size(); ++at) {
+            seen.insert(round[at].data());
+            EXPECT_TRUE(at >= static_cast<std::size_t>(stopKeys_.size()) || stops.insert(stopKeys_[at]).second)
+                << where << ": Tab came to " << nameOf(round[at]).toStdString() << " twice on its way round";
+        }
+        if (round.empty() || testing::keepsTab(round.back())) {
+            return;
+        }
+        const auto reachedWithin = [&](const QWidget* part) {
+            return std::any_of(seen.begin(), seen.end(), [&](const QWidget* one) {
+                return one != nullptr && (one == part || part->isAncestorOf(one));
+            });
+        };
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            if (!takesKeyboard(control) || control->focusProxy() != nullptr || seen.count(control) != 0 ||
+                control->visibleRegion().isEmpty()) {
+                continue;
+            }
+            if ((qobject_cast<QAbstractScrollArea*>(control) != nullptr || qobject_cast<QTabBar*>(control) != nullptr) &&
+                reachedWithin(control)) {
+                continue;
+            }
+            // In a part that keeps Tab, which the round does not go through.
+            bool keeping = false;
+            for (const QWidget* up = control; up != nullptr && up != page && !keeping; up = up->parentWidget()) {
+                keeping = testing::keepsTab(up);
+            }
+            EXPECT_TRUE(keeping) << where << ": Tab round the page never came to " << nameOf(control).toStdString();
         }
     }
 
@@ -2101,23 +2220,31 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
 // stays beside its tab in the Tab order), a file of Git's Files tab opened with Return, and a
 // task's delete asked from its row's menu and cancelled, then Return again on the row: its menu
 // opens, and the task is as it was.
-// The request's parameters and headers are tables that edit each cell they make current. With a
-// row in each, Tab from the address goes into the table shown and through each of its cells;
-// Return on Add Parameter adds a row whose first cell takes the name typed, and Tab goes on to its
-// value. The app runs on: the keyboard coming into such a table had it recurse until the stack ran
-// out.
+// The request's parameters and headers are tables that edit each cell they make current. With two
+// rows in each, Tab from the address goes into the table shown, through each of its cells once in
+// reading order (the switch, the name's editor, the value's, the row's remove button, named for
+// its row) and on out of it to its Add button; Shift+Tab goes the same way back and out before
+// the first cell. A screen reader hears each stop once: the cell or its editor, never the table,
+// the cell and then the editor. Return on Add Parameter, reached so, adds a row whose first cell
+// takes the name typed, and Tab goes on to its value. In both languages. The app runs on: the
+// keyboard coming into such a table had it recurse until the stack ran out.
 TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow) {
+    testing::ScreenReaderLog reader;
+    {
+        QString unheard;
+        ASSERT_TRUE(reader.listening(unheard)) << unheard.toStdString();
+    }
     testing::ApiTestServers servers;
-    const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200?a=1"));
+    const QString address = servers.url(QStringLiteral("http"), QStringLiteral("/status/200?a=1&b=two"));
     QWidget* page = showWithKeyboardOnEntry(QStringLiteral("utility.apiClient"));
     fillTheDebugger(page, address);
     if (HasFatalFailure()) {
         return;
     }
-    auto* panes = shownChild<QTabBar>(page, QStringLiteral("apiEditorPanes"));
-    ASSERT_NE(panes, nullptr);
+    const auto panesOf = [&] { return shownChild<QTabBar>(window_->currentPage(), QStringLiteral("apiEditorPanes")); };
     const auto showPane = [&](const QString& pane) {
-        for (int index = 0; index < panes->count(); ++index) {
+        QTabBar* panes = panesOf();
+        for (int index = 0; panes != nullptr && index < panes->count(); ++index) {
             if (panes->tabData(index).toString() == QStringLiteral("apiEditorTabs.") + pane) {
                 const QPoint middle = panes->mapToGlobal(panes->tabRect(index).center());
                 return QProcess::execute(QStringLiteral("xdotool"),
@@ -2130,59 +2257,190 @@ TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParam
         return false;
     };
     const auto rowsOf = [&](const QString& table) {
-        QWidget* holder = shownChild(page, table);
+        QWidget* holder = shownChild(window_->currentPage(), table);
         return holder != nullptr ? holder->findChild<QTableWidget*>(QStringLiteral("apiKeyValueRows")) : nullptr;
     };
     const auto typeKeys = [](const QString& text) {
         return QProcess::execute(QStringLiteral("xdotool"),
                                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}) == 0;
     };
-    // A header, added as a person adds one: Return on Add Header, its name, Tab, its value.
-    ASSERT_TRUE(showPane(QStringLiteral("headers")));
-    ASSERT_TRUE(keyboardTo(shownChild(page, QStringLiteral("apiHeaders.add"))));
-    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-    ASSERT_TRUE(waitUntil([&] { return rowsOf(QStringLiteral("apiHeaders")) != nullptr &&
-                                       rowsOf(QStringLiteral("apiHeaders"))->isAncestorOf(QApplication::focusWidget()); },
-                          kPatience));
-    ASSERT_TRUE(typeKeys(QStringLiteral("X-One")) && pressKeys(QStringLiteral("Tab")) && typeKeys(QStringLiteral("1")));
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
-                                       QApplication::focusWidget()->inputMethodQuery(Qt::ImSurroundingText)
-                                           .toString() == u"1"; }, kPatience));
-    for (const char* pane : {"params", "headers"}) {
-        SCOPED_TRACE(pane);
-        const QString table = QString::fromLatin1(pane) == u"params" ? QStringLiteral("apiParams")
-                                                                       : QStringLiteral("apiHeaders");
-        ASSERT_TRUE(showPane(QString::fromLatin1(pane)));
-        QTableWidget* rows = rowsOf(table);
-        ASSERT_NE(rows, nullptr);
-        ASSERT_GE(rows->rowCount(), 1) << "the table has no row to Tab through";
-        ASSERT_TRUE(keyboardTo(shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))));
-        // Into the table, then through each of its cells, twice round its rows.
-        int inTable = 0;
-        const int cells = rows->rowCount() * rows->columnCount() * 2;
-        for (int stop = 0; stop < kMostStops && inTable < cells; ++stop) {
-            // Within the table Tab moves to the next cell, into its editor where it has one.
-            QWidget* before = QApplication::focusWidget();
-            const QModelIndex cell = rows->currentIndex();
-            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
-            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
-                                               (QApplication::focusWidget() != before || rows->currentIndex() != cell); },
-                                  kPatience))
-                << "Tab " << stop + 1 << " left the keyboard on " << nameOf(before).toStdString();
-            if (rows->isAncestorOf(QApplication::focusWidget())) {
-                ++inTable;
-            } else if (inTable > 0) {
-                break;  // on past the table
-            }
+    // The cell of `rows` the keyboard is at: the current one, or the one its editor or control is in.
+    const auto cellWithKeyboard = [](QTableWidget* rows) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == rows) {
+            return rows->currentIndex();
         }
-        EXPECT_GT(inTable, 0) << "Tab passed the table by";
-        EXPECT_TRUE(window_->isVisible());
+        QWidget* holder = focused;
+        while (holder != nullptr && holder->parentWidget() != rows->viewport()) {
+            holder = holder->parentWidget();
+        }
+        return holder != nullptr ? rows->indexAt(holder->geometry().center()) : QModelIndex();
+    };
+    // Two headers, added as a person adds them: Return on Add Header, its name, Tab, its value.
+    ASSERT_TRUE(showPane(QStringLiteral("headers")));
+    for (const char* header : {"X-One", "X-Two"}) {
+        if (QTableWidget* rows = rowsOf(QStringLiteral("apiHeaders")); rows != nullptr && rows->rowCount() >= 2) {
+            break;
+        }
+        ASSERT_TRUE(keyboardTo(shownChild(page, QStringLiteral("apiHeaders.add"))));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+        ASSERT_TRUE(waitUntil([&] { return rowsOf(QStringLiteral("apiHeaders")) != nullptr &&
+                                           rowsOf(QStringLiteral("apiHeaders"))->isAncestorOf(QApplication::focusWidget()); },
+                              kPatience));
+        ASSERT_TRUE(typeKeys(QString::fromLatin1(header)) && pressKeys(QStringLiteral("Tab")) &&
+                    typeKeys(QStringLiteral("1")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
+                                           QApplication::focusWidget()->inputMethodQuery(Qt::ImSurroundingText)
+                                               .toString() == u"1"; }, kPatience));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));  // the value kept as the keyboard moves on
+        ASSERT_TRUE(waitUntil([&] { QTableWidget* rows = rowsOf(QStringLiteral("apiHeaders"));
+                                    return rows != nullptr && rows->isAncestorOf(QApplication::focusWidget()) &&
+                                           cellWithKeyboard(rows).column() == rows->columnCount() - 1; },
+                              kPatience));
     }
-    // Return on Add Parameter, a name typed and Tab.
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        testing::letPageSettle([this] { return window_->currentPage(); }, kPatience);
+        page = window_->currentPage();
+        for (const char* pane : {"params", "headers"}) {
+            const std::string where = std::string(pane) + " in " + AppLanguage(language).rawValue().toStdString();
+            SCOPED_TRACE(where);
+            const QString table = QString::fromLatin1(pane) == u"params" ? QStringLiteral("apiParams")
+                                                                           : QStringLiteral("apiHeaders");
+            ASSERT_TRUE(showPane(QString::fromLatin1(pane)));
+            QTableWidget* rows = rowsOf(table);
+            ASSERT_NE(rows, nullptr);
+            ASSERT_EQ(rows->rowCount(), 2) << "the table has not the two rows to Tab through";
+            QWidget* add = shownChild(page, table + QStringLiteral(".add"));
+            ASSERT_NE(add, nullptr);
+            // Each row's remove button is named for its row.
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                QWidget* remove = rows->cellWidget(row, rows->columnCount() - 1);
+                ASSERT_NE(remove, nullptr);
+                const QString key = rows->item(row, 1)->text();
+                EXPECT_EQ(remove->accessibleName().toStdString(),
+                          (table == u"apiParams" ? Localizer::tr("Remove parameter %@", key)
+                                                 : Localizer::tr("Remove header %@", key))
+                              .toStdString());
+            }
+            // Tab from the address into the table.
+            ASSERT_TRUE(keyboardTo(shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))));
+            QWidget* before = nullptr;
+            for (int stop = 0; stop < kMostStops && !rows->isAncestorOf(QApplication::focusWidget()); ++stop) {
+                before = QApplication::focusWidget();
+                reader.mark();
+                ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+                ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != before; }, kPatience))
+                    << "Tab left the keyboard on " << nameOf(before).toStdString();
+                ASSERT_TRUE(page->isAncestorOf(QApplication::focusWidget()))
+                    << "Tab passed the table by, on to " << nameOf(QApplication::focusWidget()).toStdString();
+            }
+            // Through each cell once, in reading order, and on to Add.
+            std::vector<QModelIndex> order;
+            for (int row = 0; row < rows->rowCount(); ++row) {
+                for (int column = 0; column < rows->columnCount(); ++column) {
+                    order.push_back(rows->model()->index(row, column));
+                }
+            }
+            const auto through = [&](bool forward) {
+                const QString key = forward ? QStringLiteral("Tab") : QStringLiteral("shift+Tab");
+                for (std::size_t at = 0; at < order.size(); ++at) {
+                    const QModelIndex expected = order[forward ? at : order.size() - 1 - at];
+                    if (at > 0) {
+                        QWidget* from = QApplication::focusWidget();
+                        const QModelIndex cell = cellWithKeyboard(rows);
+                        ASSERT_TRUE(pressKeys(key));
+                        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
+                                                           (QApplication::focusWidget() != from ||
+                                                            cellWithKeyboard(rows) != cell); },
+                                              kPatience))
+                            << key.toStdString() << " stayed on " << nameOf(from).toStdString();
+                    }
+                    ASSERT_TRUE(rows->isAncestorOf(QApplication::focusWidget()))
+                        << key.toStdString() << " " << at + 1 << " left the table for "
+                        << nameOf(QApplication::focusWidget()).toStdString();
+                    EXPECT_EQ(cellWithKeyboard(rows), expected)
+                        << key.toStdString() << " " << at + 1 << " reached row " << cellWithKeyboard(rows).row() + 1
+                        << ", column " << cellWithKeyboard(rows).column() + 1;
+                }
+            };
+            through(true);
+            if (HasFatalFailure()) {
+                return;
+            }
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == add; }, kPatience))
+                << "Tab from the last cell went to " << nameOf(QApplication::focusWidget()).toStdString();
+            // Where it shows whole, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+            testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                    QStringLiteral("debugger-%1-%2").arg(QString::fromLatin1(pane),
+                                                                         AppLanguage(language).rawValue()));
+            // Heard once each, from the first cell: the cells, then Add.
+            const QString addName = QAccessible::queryAccessibleInterface(add)->text(QAccessible::Name);
+            ASSERT_TRUE(reader.waitFor(QStringLiteral("push button"), addName)) << reader.trail().toStdString();
+            // What was heard from the table on: each cell once, by its value, its switch's name
+            // or its control's, then Add; nothing of the table before its first cell.
+            QStringList expected;
+            for (const QModelIndex& cell : order) {
+                if (QWidget* own = rows->indexWidget(cell)) {
+                    expected << own->accessibleName();
+                } else if (cell.column() == 0) {
+                    expected << cell.data(Qt::AccessibleTextRole).toString();
+                } else {
+                    expected << cell.data().toString();
+                }
+            }
+            expected << addName;
+            const std::vector<testing::Announcement> heard = reader.announced();
+            QStringList last;
+            for (std::size_t at = heard.size() > order.size() + 1 ? heard.size() - order.size() - 1 : 0;
+                 at < heard.size(); ++at) {
+                last << heard[at].name;
+            }
+            EXPECT_EQ(last.join(QStringLiteral(" → ")).toStdString(), expected.join(QStringLiteral(" → ")).toStdString())
+                << reader.trail().toStdString();
+            if (heard.size() > order.size() + 1) {
+                EXPECT_NE(heard[heard.size() - order.size() - 2].role.toStdString(), "table cell")
+                    << reader.trail().toStdString();
+            }
+            EXPECT_FALSE(std::any_of(heard.begin(), heard.end(), [](const testing::Announcement& one) {
+                return one.role == u"table";
+            })) << "the table is heard: " << reader.trail().toStdString();
+            // And back: Shift+Tab from Add goes through the cells from the last and out before the first.
+            reader.mark();
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+            ASSERT_TRUE(waitUntil([&] { return rows->isAncestorOf(QApplication::focusWidget()); }, kPatience))
+                << "Shift+Tab from Add went to " << nameOf(QApplication::focusWidget()).toStdString();
+            through(false);
+            if (HasFatalFailure()) {
+                return;
+            }
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == before; }, kPatience))
+                << "Shift+Tab from the first cell went to " << nameOf(QApplication::focusWidget()).toStdString()
+                << ", not back to " << nameOf(before).toStdString();
+            EXPECT_TRUE(window_->isVisible());
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+    testing::letPageSettle([this] { return window_->currentPage(); }, kPatience);
+    page = window_->currentPage();
+    // Return on Add Parameter, reached with Tab from the table's last cell, a name typed and Tab.
     ASSERT_TRUE(showPane(QStringLiteral("params")));
-    QWidget* addParameter = shownChild(page, QStringLiteral("apiParams.add"));
-    ASSERT_TRUE(keyboardTo(addParameter));
     QTableWidget* params = rowsOf(QStringLiteral("apiParams"));
+    ASSERT_NE(params, nullptr);
+    QWidget* addParameter = shownChild(page, QStringLiteral("apiParams.add"));
+    ASSERT_TRUE(keyboardTo(shownChild<QLineEdit>(page, QStringLiteral("apiURLField"))));
+    for (int stop = 0; stop < kMostStops && QApplication::focusWidget() != addParameter; ++stop) {
+        QWidget* from = QApplication::focusWidget();
+        const QModelIndex cell = params->currentIndex();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr &&
+                                           (QApplication::focusWidget() != from || params->currentIndex() != cell); },
+                              kPatience));
+    }
+    ASSERT_EQ(QApplication::focusWidget(), addParameter) << "Tab never reached Add Parameter";
     const int before = params->rowCount();
     ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
     ASSERT_TRUE(waitUntil([&] { params = rowsOf(QStringLiteral("apiParams"));
@@ -2191,7 +2449,8 @@ TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParam
     ASSERT_TRUE(typeKeys(QStringLiteral("key1")) && pressKeys(QStringLiteral("Tab")));
     EXPECT_TRUE(waitUntil([&] { params = rowsOf(QStringLiteral("apiParams"));
                                 return params != nullptr && params->rowCount() == before + 1 &&
-                                       params->item(before, 1) != nullptr && params->item(before, 1)->text() == u"key1"; },
+                                       params->item(before, 1) != nullptr && params->item(before, 1)->text() == u"key1" &&
+                                       cellWithKeyboard(params) == params->model()->index(before, 2); },
                           kPatience));
     EXPECT_TRUE(window_->isVisible());
 }
@@ -4213,6 +4472,154 @@ TEST_F(KeyboardWalkKeys, AWordTypedAfterF10NeverQuitsAndWhatNamesNothingGoesInto
     }
     app_->language().setLanguage(AppLanguage::english);
     app_->delegate().setExit([] { QCoreApplication::exit(0); });
+}
+
+// Tab moves on from a text box that holds text and is no code editor, and Shift+Tab comes back to
+// it, the text as it was typed: Downloads' "Links to download", Import cURL's command and Shared
+// Clipboard's "Shared text", each clicked and typed into as a person does, in both languages. Qt's
+// editors typed Tab as a tab character, and the keyboard never left them.
+TEST_F(KeyboardWalkKeys, TabMovesOnFromATextBoxThatIsNoCodeEditorAndShiftTabComesBack) {
+    const auto importCurl = [](QWidget* page) -> QWidget* {
+        QToolButton* opener = nullptr;
+        for (QToolButton* button : page->findChildren<QToolButton*>(QStringLiteral("apiNewRequest"))) {
+            if (usable(button) && button->menu() != nullptr && opener == nullptr) {
+                opener = button;
+            }
+        }
+        if (opener == nullptr) {
+            ADD_FAILURE() << "no menu offers Import cURL…";
+            return nullptr;
+        }
+        chooseInTheMenuItOpens(
+            [&] {
+                keyboardTo(opener);
+                pressKeys(QStringLiteral("Return"));
+            },
+            [](QMenu* menu) { return menu->findChild<QAction*>(QStringLiteral("apiImportCurl")); });
+        QWidget* sheet = shownWindow(QStringLiteral("apiCurlImportSheet"));
+        return sheet != nullptr ? shownChild(sheet, QStringLiteral("apiCurlCommand")) : nullptr;
+    };
+    const struct Case {
+        const char* what;
+        const char* page;
+        // The text box, its window shown.
+        std::function<QWidget*(QWidget* page)> box;
+    } cases[] = {
+        {"Downloads' links", "utility.downloads",
+         [](QWidget* page) { return shownChild(page, QStringLiteral("downloadsLinkField")); }},
+        {"Import cURL's command", "utility.apiClient", importCurl},
+        {"Shared Clipboard's shared text", "sharedNote",
+         [](QWidget* page) -> QWidget* {
+             for (auto* box : page->findChildren<QPlainTextEdit*>()) {
+                 if (usable(box) && box->accessibleName() == Localizer::tr("Shared text")) {
+                     return box;
+                 }
+             }
+             return nullptr;
+         }},
+    };
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const Case& one : cases) {
+            const std::string where = std::string(one.what) + " in " + AppLanguage(language).rawValue().toStdString();
+            SCOPED_TRACE(where);
+            QWidget* page = showWithKeyboardOnEntry(QString::fromLatin1(one.page));
+            QWidget* box = one.box(page);
+            ASSERT_NE(box, nullptr) << "no text box";
+            ASSERT_TRUE(typeInto(box, QStringLiteral("one two")));
+            const QString typed = box->inputMethodQuery(Qt::ImSurroundingText).toString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() != box; }, kPatience))
+                << "Tab stayed in the box, which holds “" << box->inputMethodQuery(Qt::ImSurroundingText).toString().toStdString() << "”";
+            QWidget* next = QApplication::focusWidget();
+            EXPECT_TRUE(next != nullptr && usable(next) && next->window() == box->window())
+                << "Tab went to " << nameOf(next).toStdString();
+            ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == box; }, kPatience))
+                << "Shift+Tab from " << nameOf(next).toStdString() << " went to "
+                << nameOf(QApplication::focusWidget()).toStdString();
+            EXPECT_EQ(box->inputMethodQuery(Qt::ImSurroundingText).toString().toStdString(), typed.toStdString())
+                << "the text changed";
+            // Left empty, as it was.
+            ASSERT_TRUE(keyboardTo(box) && pressKeys(QStringLiteral("ctrl+a BackSpace")));
+            EXPECT_TRUE(waitUntil([&] { return box->inputMethodQuery(Qt::ImSurroundingText).toString().isEmpty(); },
+                                  kPatience));
+            if (box->window() != window_) {
+                QPointer<QWidget> sheet = box->window();
+                ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+                ASSERT_TRUE(waitUntil([&] { return sheet == nullptr || !sheet->isVisible(); }, kPatience))
+                    << "Escape did not close the sheet";
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// A closed choice changes only when the user opens it and chooses: on Git's Files tab, Down on
+// Refresh goes on to "Open files in", and Down there opens its list, the setting as it was; Escape
+// closes it so. Up opens it too; Page Down and End leave it as it is. Down in the open list and
+// Return choose the next setting, and the same way back sets it again. In both languages. Qt
+// changed the setting with each arrow on its way past, with no list shown.
+TEST_F(KeyboardWalk, DownOnAClosedChoiceOpensItsListAndChangesNothing) {
+    QWidget* git = showWithKeyboardOnEntry(QStringLiteral("git"));
+    openRepositoryOnGitPage(git);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        SCOPED_TRACE(AppLanguage(language).rawValue().toStdString());
+        git = showWithKeyboardOnEntry(QStringLiteral("git"));
+        auto* tabBar = shownChild<QTabBar>(git, QStringLiteral("gitWorkspaceTab"));
+        ASSERT_NE(tabBar, nullptr);
+        ASSERT_TRUE(keyboardTo(tabBar));
+        for (int step = 0; step < 3 && tabBar->currentIndex() != 2; ++step) {
+            ASSERT_TRUE(pressKeys(QStringLiteral("Right")));
+            waitUntil([&] { return tabBar->currentIndex() == 2; }, std::chrono::milliseconds(500));
+        }
+        ASSERT_EQ(tabBar->currentIndex(), 2);
+        QWidget* refresh = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (refresh = shownChild(git, QStringLiteral("gitFilesRefresh"))); },
+                              kPatience));
+        auto* mode = shownChild<QComboBox>(git, QStringLiteral("gitFileOpenMode"));
+        ASSERT_NE(mode, nullptr);
+        const int was = mode->currentIndex();
+        ASSERT_TRUE(keyboardTo(refresh));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == mode; }, kPatience))
+            << "Down on Refresh went to " << nameOf(QApplication::focusWidget()).toStdString();
+        for (const char* key : {"Down", "Up"}) {
+            ASSERT_TRUE(pressKeys(QString::fromLatin1(key)));
+            EXPECT_TRUE(waitUntil([&] { return mode->view()->isVisible(); }, kPatience))
+                << key << " on the closed choice showed no list";
+            EXPECT_EQ(mode->currentIndex(), was) << key << " changed the setting";
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([&] { return !mode->view()->isVisible() && QApplication::focusWidget() == mode; },
+                                  kPatience))
+                << "Escape left the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
+            EXPECT_EQ(mode->currentIndex(), was) << "Escape after " << key << " changed the setting";
+        }
+        // Keys that Qt takes as a choice, each followed by Down and Escape: the list shows, so the
+        // first key was met, and the setting is as it was.
+        for (const char* key : {"Next", "End", "Home", "Prior"}) {
+            ASSERT_TRUE(pressKeys(QString::fromLatin1(key) + QStringLiteral(" Down")));
+            ASSERT_TRUE(waitUntil([&] { return mode->view()->isVisible(); }, kPatience));
+            EXPECT_EQ(mode->currentIndex(), was) << key << " changed the setting";
+            ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
+            ASSERT_TRUE(waitUntil([&] { return !mode->view()->isVisible(); }, kPatience));
+        }
+        // Opened and chosen: the next setting, then back.
+        const int other = was + 1 < mode->count() ? was + 1 : was - 1;
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        ASSERT_TRUE(waitUntil([&] { return mode->view()->isVisible(); }, kPatience));
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(other > was ? "Down" : "Up") + QStringLiteral(" Return")));
+        EXPECT_TRUE(waitUntil([&] { return !mode->view()->isVisible() && mode->currentIndex() == other; }, kPatience))
+            << "choosing in the list set " << mode->currentIndex();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        ASSERT_TRUE(waitUntil([&] { return mode->view()->isVisible(); }, kPatience));
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(other > was ? "Up" : "Down") + QStringLiteral(" Return")));
+        EXPECT_TRUE(waitUntil([&] { return !mode->view()->isVisible() && mode->currentIndex() == was; }, kPatience))
+            << "choosing in the list set " << mode->currentIndex();
+    }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "foundation/controls/accessible_combo_box.h"
 #include "foundation/controls/accessible_page_stack.h"
 #include "foundation/controls/accessible_panel.h"
+#include "foundation/controls/closed_choice_keeps_its_value.h"
 #include "foundation/controls/current_item_with_keyboard.h"
 #include "foundation/controls/current_tab_with_keyboard.h"
 #include "foundation/controls/editor_focus_escape.h"
@@ -47,6 +48,8 @@
 #include "foundation/controls/modal_keeps_the_keyboard.h"
 #include "foundation/controls/return_presses_buttons.h"
 #include "foundation/controls/scroll_area_tab_stops.h"
+#include "foundation/controls/table_tab_through_cells.h"
+#include "foundation/controls/text_box_tab_moves_on.h"
 #include "foundation/controls/work_area_fit.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
 #include "foundation/localization/app_language_model.h"
@@ -97,6 +100,9 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new CurrentTabWithKeyboard(this);   // a tab bar's current tab focused only while it has it
         new CurrentItemWithKeyboard(this);  // a list's current item only while it has the keyboard
         new ScrollAreaTabStops(this);       // a scrolling area with controls is no stop of its own
+        new TableTabThroughCells(this);     // Tab goes through a table's cells and on out of it
+        new TextBoxTabMovesOn(this);        // Tab moves on from a text box that is no code editor
+        new ClosedChoiceKeepsItsValue(this);  // a closed choice changes only once it is opened
         new WindowFocusHandBack(this);      // a closed dialog gives the keyboard back
         new FocusRing(this);
         new KeysWhileADialogOpens(this);   // keys typed as a dialog opens reach its field

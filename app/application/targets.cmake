@@ -193,8 +193,10 @@ if(TARGET brimvale_standin)
     set(withAScreenReader_keyring kw-reader)
     set(withAScreenReader_cost 80)
     set(withAScreenReader_reader BRIMVALE_WALK_WITH_A_SCREEN_READER=1)
-    # - the API debugger's tables that edit each cell they make current, Tabbed through.
-    set(debuggerTables_filter KeyboardWalk.TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow)
+    # - the API debugger's tables that edit each cell they make current, Tabbed through with a
+    #   screen reader listening; Tab out of text boxes; arrows on a closed choice.
+    set(debuggerTables_filter
+        KeyboardWalk.TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow:KeyboardWalkKeys.TabMovesOnFromATextBoxThatIsNoCodeEditorAndShiftTabComesBack:KeyboardWalk.DownOnAClosedChoiceOpensItsListAndChangesNothing)
     set(debuggerTables_keyring kw-tables)
     set(debuggerTables_cost 15)
     foreach(shard IN ITEMS handBacks keysAfterActions questions toolQuestions withAScreenReader debuggerTables)

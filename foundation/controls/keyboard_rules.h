@@ -30,6 +30,9 @@ public:
         keysOnTheWayIn,           // KeysHeldOnTheWayIn, while it gives keys held on the way into a page
         pageOwn,                  // a shown page's own filter: Git's clicks that refresh
         currentTabWithKeyboard,   // CurrentTabWithKeyboard
+        // TableTabThroughCells as the keyboard comes into a table: before the list's current
+        // item is given back, so that Tab lands on the first cell and Shift+Tab on the last.
+        tableTabEnters,
         currentItemWithKeyboard,  // CurrentItemWithKeyboard
         scrollAreaTabStops,       // ScrollAreaTabStops
         // The keeper's MenuOpenedByPointer, before its KeysToAClosedWindow: a key that reaches a
@@ -38,6 +41,12 @@ public:
         keysToAClosedWindow,      // the keeper's KeysToAClosedWindow
         keeper,                   // WindowFocusHandBack: its hand-backs and held keys
         focusRing,                // FocusRing
+        // The controls' own ways with keys that the window's model decides instead, after the
+        // ring has seen the key press: TableTabThroughCells, TextBoxTabMovesOn and
+        // ClosedChoiceKeepsItsValue.
+        tableTabThroughCells,
+        textBoxTabMovesOn,
+        closedChoiceKeepsItsValue,
         // KeysWhileADialogOpens, before ReturnPressesButtons: it sees the key that presses a
         // button at the button, and takes no event (what it takes, it takes from the window
         // system before any rule).

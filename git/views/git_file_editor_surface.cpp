@@ -1,5 +1,6 @@
 #include "git/views/git_file_editor_surface.h"
 
+#include "foundation/controls/text_box_tab_moves_on.h"
 #include "foundation/theme/app_theme.h"
 
 #include <QFontDatabase>
@@ -47,6 +48,7 @@ GitFileEditorSurface::GitFileEditorSurface(std::function<void(const QString&)> c
     setFont(mono);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setReadOnly(true);
+    typeTabAsText(*this);  // a file in its editor: Tab is a character
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     document()->setDocumentMargin(9);
     lineNumbers_ = new GitFileLineNumbers(this);

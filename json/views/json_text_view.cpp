@@ -1,5 +1,6 @@
 #include "json/views/json_text_view.h"
 
+#include "foundation/controls/text_box_tab_moves_on.h"
 #include "json/engine/json_palette.h"
 #include "tasks/tasks_find_bar.h"
 
@@ -58,7 +59,7 @@ JSONSourceTextView* makeJSONTextView(QWidget* parent) {
     view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    view->setTabChangesFocus(false);
+    typeTabAsText(*view);  // a code editor: Tab is a character
     view->document()->setDocumentMargin(0);
     view->setLeftMargin(6);
     view->setAttribute(Qt::WA_InputMethodEnabled, true);

@@ -6262,6 +6262,30 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>Add Parameter</translation>
     </message>
     <message>
+        <source>Remove parameter %@</source>
+        <translation>Remove parameter %@</translation>
+    </message>
+    <message>
+        <source>Remove header %@</source>
+        <translation>Remove header %@</translation>
+    </message>
+    <message>
+        <source>Remove field %@</source>
+        <translation>Remove field %@</translation>
+    </message>
+    <message>
+        <source>Remove variable %@</source>
+        <translation>Remove variable %@</translation>
+    </message>
+    <message>
+        <source>Remove key %@</source>
+        <translation>Remove key %@</translation>
+    </message>
+    <message>
+        <source>Remove row %@</source>
+        <translation>Remove row %@</translation>
+    </message>
+    <message>
         <source>Add Header</source>
         <translation>Add Header</translation>
     </message>

@@ -6256,6 +6256,30 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>添加参数</translation>
     </message>
     <message>
+        <source>Remove parameter %@</source>
+        <translation>移除参数 %@</translation>
+    </message>
+    <message>
+        <source>Remove header %@</source>
+        <translation>移除标头 %@</translation>
+    </message>
+    <message>
+        <source>Remove field %@</source>
+        <translation>移除字段 %@</translation>
+    </message>
+    <message>
+        <source>Remove variable %@</source>
+        <translation>移除变量 %@</translation>
+    </message>
+    <message>
+        <source>Remove key %@</source>
+        <translation>移除键 %@</translation>
+    </message>
+    <message>
+        <source>Remove row %@</source>
+        <translation>移除第 %@ 行</translation>
+    </message>
+    <message>
         <source>Add Header</source>
         <translation>添加标头</translation>
     </message>

@@ -6256,6 +6256,30 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>加入參數</translation>
     </message>
     <message>
+        <source>Remove parameter %@</source>
+        <translation>移除參數 %@</translation>
+    </message>
+    <message>
+        <source>Remove header %@</source>
+        <translation>移除標頭 %@</translation>
+    </message>
+    <message>
+        <source>Remove field %@</source>
+        <translation>移除欄位 %@</translation>
+    </message>
+    <message>
+        <source>Remove variable %@</source>
+        <translation>移除變數 %@</translation>
+    </message>
+    <message>
+        <source>Remove key %@</source>
+        <translation>移除鍵 %@</translation>
+    </message>
+    <message>
+        <source>Remove row %@</source>
+        <translation>移除第 %@ 列</translation>
+    </message>
+    <message>
         <source>Add Header</source>
         <translation>加入標頭</translation>
     </message>
