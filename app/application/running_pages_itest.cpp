@@ -3687,6 +3687,11 @@ TEST_F(RunningApplication, ACellClickedBeforeADialogClosedByEscapeIsTypedOverAft
             const QPointer<QFileDialog> open(dialog);
             ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
             ASSERT_TRUE(waitUntil([&] { return open.isNull() || !open->isVisible(); }, kPatience));
+            // As a person types once the window shows the keyboard back in the cell.
+            ASSERT_TRUE(waitUntil([&] { return sheet.focusedCell() == u"A1"; }, kPatience))
+                << "the keyboard is on " << describeWidget(QApplication::focusWidget()).toStdString() << ", "
+                << runInPage(host->webView()->page(), QStringLiteral("`${document.hasFocus()} ${document.activeElement?.id}`"))
+                       .toStdString();
             ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("31")}));
             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
             ASSERT_TRUE(waitUntil([&] { return sheet.focusedCell() == u"A2"; }, kPatience))
