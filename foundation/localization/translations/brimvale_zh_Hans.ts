@@ -11593,5 +11593,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Use %1 or %2 instead of %3.</source>
         <translation>请使用 %1 或 %2，而不是 %3。</translation>
     </message>
+    <message>
+        <source>This name is longer than this computer allows for a file name (255 bytes). Shorten it, then try again.</source>
+        <translation>此名称超出了这台电脑允许的文件名长度（255 个字节）。请缩短后再试。</translation>
+    </message>
 </context>
 </TS>

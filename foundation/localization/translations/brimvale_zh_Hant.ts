@@ -11593,5 +11593,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Use %1 or %2 instead of %3.</source>
         <translation>請使用 %1 或 %2，而不是 %3。</translation>
     </message>
+    <message>
+        <source>This name is longer than this computer allows for a file name (255 bytes). Shorten it, then try again.</source>
+        <translation>此名稱超出了這台電腦允許的檔案名稱長度（255 個位元組）。請縮短後再試。</translation>
+    </message>
 </context>
 </TS>
