@@ -31,6 +31,7 @@ ArchiveFailure ArchiveFailure::fromErrno(int error) {
 bool ArchiveFailure::carriesText(Case failureCase) {
     switch (failureCase) {
         case Case::invalidName:
+        case Case::nameTooLong:
         case Case::unsafePath:
         case Case::unsafeEntry:
         case Case::duplicatePath:
@@ -45,6 +46,10 @@ QString ArchiveFailure::sentence(Case failureCase) {
     switch (failureCase) {
         case Case::invalidName:
             return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "Rename these items for compatibility with Windows."));
+        case Case::nameTooLong:
+            return QStringLiteral(QT_TRANSLATE_NOOP("Localizable",
+                                                    "This name is longer than this computer allows for a "
+                                                    "file name (255 bytes). Shorten it, then try again."));
         case Case::unsafePath:
             return QStringLiteral(QT_TRANSLATE_NOOP("Localizable", "The archive contains an unsafe path."));
         case Case::unsafeEntry:

@@ -12,6 +12,8 @@ class ArchiveFailure : public Error {
 public:
     enum class Case {
         invalidName,
+        // The archive's name is longer than this computer's file systems take.
+        nameTooLong,
         unsafePath,
         unsafeEntry,
         duplicatePath,

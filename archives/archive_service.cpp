@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <limits>
 #include <vector>
 
@@ -397,6 +398,9 @@ ArchiveFailure writerFailure(archive_bridge_writer* writer) {
     return ArchiveFailure::fromErrno(archive_bridge_writer_errno(writer));
 }
 
+// The longest file name Linux file systems take (NAME_MAX).
+constexpr qsizetype kFileNameBytes = NAME_MAX;
+
 // The volume libarchive's 7-Zip writer spools its compressed streams to.
 bool spoolVolumeIsShort(int64_t reserveBytes) {
     try {
@@ -413,6 +417,10 @@ QString ArchiveService::compress(const QStringList& inputs, ArchiveFormat format
                                  const ArchiveProgressSink& progress,
                                  const CancellationToken& cancellation) const {
     const QString fileName = name + QLatin1Char('.') + fileExtension(format);
+    // This computer's own limit, before Windows' rules: no rename for Windows would make it fit.
+    if (fileName.toUtf8().size() > kFileNameBytes) {
+        throw ArchiveFailure(Case::nameTooLong, name);
+    }
     if (!isWritable(format) || !ArchivePathIndex::isWindowsCompatible(name) ||
         !ArchivePathIndex::isWindowsCompatible(fileName)) {
         throw ArchiveFailure(Case::invalidName, name);

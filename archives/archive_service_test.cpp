@@ -503,6 +503,17 @@ TEST_F(ArchiveServiceTest, RefusesInputsThatAreNotPlainFilesOrFolders) {
     } catch (const ArchiveFailure& failure) {
         EXPECT_EQ(failure, ArchiveFailure(Case::invalidName, "con"));
     }
+    // A name longer than this computer takes is refused as such, not as a Windows name.
+    try {
+        service.compress({path("in/names/fine.txt")}, ArchiveFormat::zip, QString(300, QLatin1Char('a')),
+                         path("dest"), false, {});
+        ADD_FAILURE() << "a 300-byte name accepted";
+    } catch (const ArchiveFailure& failure) {
+        EXPECT_EQ(failure.failureCase(), Case::nameTooLong);
+        EXPECT_EQ(failure.message(),
+                  QStringLiteral("This name is longer than this computer allows for a file name "
+                                 "(255 bytes). Shorten it, then try again."));
+    }
     EXPECT_TRUE(namesIn(path("dest")).isEmpty());
 }
 

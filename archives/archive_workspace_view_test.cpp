@@ -2,6 +2,7 @@
 
 #include "archives/testsupport/archive_fixtures.h"
 #include "foundation/controls/wrapped_sentence.h"
+#include "foundation/localization/localizer.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
@@ -215,6 +216,14 @@ TEST_F(ArchiveWorkspaceViewTest, AFailureNamingALongArchiveWrapsInsideThePage) {
                                                : label->sizeHint().height())
                     << "cut: " << label->text().toStdString();
             }
+            // 300 bytes: this computer's own limit, which no rename for Windows would meet.
+            const QString sentence = Localizer::tr(
+                "This name is longer than this computer allows for a file name (255 bytes). Shorten it, then "
+                "try again.");
+            const auto labels = page.findChildren<QLabel*>();
+            EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
+                return label->text() == sentence;
+            })) << "not said as this computer's limit";
             auto* detail = page.findChild<WrappedSentence*>(QStringLiteral("archiveOutcomeDetail"));
             ASSERT_NE(detail, nullptr) << "the name refused is not shown";
             EXPECT_EQ(detail->text(), longName);

@@ -51,8 +51,8 @@ struct Language {
     const char* refused;
 };
 const Language kLanguages[] = {
-    {"en", "Saved", "Untitled", "This file could not be read as an office document."},
-    {"zh-Hans", "已保存", "未命名", "无法将此文件作为办公文档读取。"},
+    {"en", "Saved", "Untitled", "“fake.xlsx”: This file could not be read as an office document."},
+    {"zh-Hans", "已保存", "未命名", "“fake.xlsx”：无法将此文件作为办公文档读取。"},
 };
 
 class OfficeFiles : public ::testing::Test {

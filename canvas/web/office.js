@@ -166,7 +166,8 @@
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
-      BV.say(refusal(error), null, true);
+      // Named, as the file handed in may not be the one the page showed before.
+      BV.say(refusal(error), null, true, shown && shown.name ? { key: "refusedFile", values: { name: shown.name } } : null);
       return false;
     }
   }

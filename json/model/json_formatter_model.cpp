@@ -385,6 +385,11 @@ void JSONFormatterModel::loadFile(const QString& path) {
     });
 }
 
+void JSONFormatterModel::refuseDrop() {
+    setNotice(QStringLiteral(
+        QT_TRANSLATE_NOOP("Localizable", "A folder can’t be opened here. Drop a .json file instead.")));
+}
+
 void JSONFormatterModel::finishLoad(int request, const QString& path, std::variant<QString, JSONFileFailure> result) {
     if (request != loadRequest_) {
         return;

@@ -98,6 +98,8 @@ public:
     // ---- Files and clipboard ----
     void pasteText(QClipboard* clipboard);
     void loadFile(const QString& path);
+    // Something that is no file was dropped (a folder): the notice says what the page takes.
+    void refuseDrop();
     // After pending work has settled: the formatted text to the clipboard, or a notice. `done`
     // runs once the action has been taken.
     void copyFormatted(QClipboard* clipboard, std::function<void()> done = {});

@@ -301,9 +301,11 @@ void JSONFormatterView::dropEvent(QDropEvent* event) {
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    // One file per drop; a folder is ignored.
+    // One file per drop; folders alone are refused in words, never silently.
     if (const auto file = firstFileOf(event->mimeData())) {
         model_->loadFile(*file);
+    } else {
+        model_->refuseDrop();
     }
 }
 

@@ -200,7 +200,7 @@ TEST(JSONFormatterView, CopiesSavesAndLoadsDroppedFiles) {
     EXPECT_EQ(proposed, QStringLiteral("formatted.json"));
     EXPECT_EQ(testing::readFile(target), formatted);
 
-    // A file dropped on the page loads; a folder alone does nothing.
+    // A file dropped on the page loads; a folder alone is refused with what the page takes.
     const QString dropped = folder.filePath(QStringLiteral("dropped.json"));
     testing::writeFile(dropped, "[true]");
     const auto drop = [&](const QList<QUrl>& urls) {
@@ -216,6 +216,14 @@ TEST(JSONFormatterView, CopiesSavesAndLoadsDroppedFiles) {
     };
     drop({QUrl::fromLocalFile(folder.path() + QLatin1Char('/'))});
     EXPECT_FALSE(page.model.isLoadingFile());
+    EXPECT_EQ(page.model.notice(),
+              QStringLiteral("A folder can’t be opened here. Drop a .json file instead."));
+    const auto* status = child<JSONStatusLine>(page.view, "jsonFormatterStatus");
+    ASSERT_NE(status, nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        return status->visibleTexts().contains(
+            QStringLiteral("A folder can’t be opened here. Drop a .json file instead."));
+    })) << status->visibleTexts().join('|').toStdString();
     drop({QUrl::fromLocalFile(folder.path() + QLatin1Char('/')), QUrl::fromLocalFile(dropped)});
     ASSERT_TRUE(waitUntil([&] { return page.model.fileName() == QStringLiteral("dropped.json"); }));
     EXPECT_EQ(page.view.editor()->text(), QStringLiteral("[true]"));

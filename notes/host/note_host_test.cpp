@@ -768,6 +768,25 @@ TEST(NoteHostPage, ARenameKeepsTheExtensionAndFailuresReadAsSentences) {
     EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
               json("An item with that name is already there."));
     EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.state().current?.path")), json("Renamed.md"));
+
+    // A name longer than the file system takes: refused with the limit and what to do.
+    page.type("name", QString(300, QLatin1Char('x')));
+    page.click("rename");
+    ASSERT_TRUE(page.waitFor(QStringLiteral(
+        "document.getElementById('status').textContent.startsWith('That name is too long.')")));
+    EXPECT_EQ(page.evaluate(QStringLiteral("document.getElementById('status').textContent")),
+              json("That name is too long. A name can have at most 255 bytes on this computer: 255 letters, or "
+                   "about 85 Chinese characters. Shorten it, then try again."));
+    EXPECT_EQ(page.evaluate(QStringLiteral("window.Note.state().current?.path")), json("Renamed.md"));
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        page.host->view()->resize(880 - 230, 620 - 60);
+        QTest::qWait(200);
+        page.host->view()->grab().save(folder + QStringLiteral("/notes-name-too-long-en.png"));
+        page.evaluate(QStringLiteral("(() => { window.Note.setLanguage('zh-Hans'); return true; })()"));
+        QTest::qWait(200);
+        page.host->view()->grab().save(folder + QStringLiteral("/notes-name-too-long-zh.png"));
+        page.evaluate(QStringLiteral("(() => { window.Note.setLanguage('en'); return true; })()"));
+    }
     if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
         page.host->view()
             ->screen()

@@ -6,6 +6,7 @@
 #include "pdf/editor/pdf_tool_error.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -74,9 +75,17 @@ std::pair<QByteArray, qint64> PDFEditorModel::addableFile(const QString& path) {
         throw FileError::forErrno(QStringLiteral("The file"), path, QStringLiteral("could not be read"),
                                   ENOENT);
     }
-    const PdfDocumentFacts facts = openDocument(*data);
+    const QString name = QFileInfo(path).fileName();
+    PdfDocumentFacts facts;
+    try {
+        facts = openDocument(*data);
+    } catch (const PDFToolError& refusal) {
+        throw PDFToolError(refusal, name);  // which of the files chosen together
+    }
     if (facts.encrypted || !facts.allowsCopying) {
-        throw PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF does not allow pages to be copied."));
+        throw PDFToolError(
+            PDFToolError(QT_TRANSLATE_NOOP("Localizable", "This PDF does not allow pages to be copied.")),
+            name);
     }
     return {std::move(*data), facts.pageCount};
 }

@@ -12,6 +12,9 @@ class PDFToolError : public Error {
 public:
     // `key` is marked for the string tables where it is written (QT_TRANSLATE_NOOP).
     explicit PDFToolError(const char* key);
+    // The same sentence after the name of the file it speaks of ("notes.txt: This file could not
+    // be opened as a PDF."), for a refusal among files opened together.
+    PDFToolError(const PDFToolError& refusal, const QString& fileName);
 
     const QString& key() const noexcept { return key_; }
 

@@ -11630,5 +11630,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Use %1 or %2 instead of %3.</source>
         <translation>Use %1 or %2 instead of %3.</translation>
     </message>
+    <message>
+        <source>This name is longer than this computer allows for a file name (255 bytes). Shorten it, then try again.</source>
+        <translation>This name is longer than this computer allows for a file name (255 bytes). Shorten it, then try again.</translation>
+    </message>
+    <message>
+        <source>A folder can’t be opened here. Drop a .json file instead.</source>
+        <translation>A folder can’t be opened here. Drop a .json file instead.</translation>
+    </message>
 </context>
 </TS>

@@ -11617,5 +11617,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Use %1 or %2 instead of %3.</source>
         <translation>请使用 %1 或 %2，而不是 %3。</translation>
     </message>
+    <message>
+        <source>This name is longer than this computer allows for a file name (255 bytes). Shorten it, then try again.</source>
+        <translation>此名称超出了这台电脑允许的文件名长度（255 个字节）。请缩短后再试。</translation>
+    </message>
+    <message>
+        <source>A folder can’t be opened here. Drop a .json file instead.</source>
+        <translation>此处无法打开文件夹。请改为拖入一个 .json 文件。</translation>
+    </message>
 </context>
 </TS>

@@ -11617,5 +11617,13 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Use %1 or %2 instead of %3.</source>
         <translation>請使用 %1 或 %2，而不是 %3。</translation>
     </message>
+    <message>
+        <source>This name is longer than this computer allows for a file name (255 bytes). Shorten it, then try again.</source>
+        <translation>此名稱超出了這台電腦允許的檔案名稱長度（255 個位元組）。請縮短後再試。</translation>
+    </message>
+    <message>
+        <source>A folder can’t be opened here. Drop a .json file instead.</source>
+        <translation>此處無法打開檔案夾。請改為拖入一個 .json 檔案。</translation>
+    </message>
 </context>
 </TS>

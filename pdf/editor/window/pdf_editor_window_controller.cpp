@@ -1,5 +1,7 @@
 #include "pdf/editor/window/pdf_editor_window_controller.h"
 
+#include "pdf/editor/pdf_tool_error.h"
+
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/file_error.h"
@@ -9,6 +11,7 @@
 #include "foundation/localization/file_error_sentence.h"
 #include "foundation/localization/localizer.h"
 #include "pdf/editor/pdf_editor_model.h"
+#include "pdf/editor/pdf_tool_error.h"
 #include "pdf/editor/window/pdf_editor_view.h"
 #include "pdf/editor/window/pdf_tool_layer.h"
 
@@ -17,6 +20,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -323,7 +327,11 @@ void PDFEditorWindowController::open(const QString& path) {
     if (!data) {
         throw FileError(fileNotReadSentence(path, ENOENT), path, ENOENT);
     }
-    open(std::make_unique<PDFEditorModel>(*data, path));
+    try {
+        open(std::make_unique<PDFEditorModel>(*data, path));
+    } catch (const PDFToolError& refusal) {
+        throw PDFToolError(refusal, QFileInfo(path).fileName());  // the alert names the file it is about
+    }
 }
 
 PDFEditorWindowController& PDFEditorWindowController::open(std::unique_ptr<PDFEditorModel> model) {

@@ -720,7 +720,8 @@ TEST_F(PDFEditorWindowTest, OpeningSeveralFilesShowsEachFailureAfterwards) {
     EXPECT_EQ(PDFEditorWindowController::openControllers().size(), 1u);
     EXPECT_TRUE(errors_.isEmpty()) << "shown only after the caller returned";
     ASSERT_TRUE(testing::waitUntil([&] { return errors_.size() == 2; }));
-    EXPECT_EQ(errors_.first(), QStringLiteral("This file could not be opened as a PDF."));
+    // Among several, each refusal names its file.
+    EXPECT_EQ(errors_.first(), QStringLiteral("garbage.pdf: This file could not be opened as a PDF."));
 }
 
 // A file that cannot be read is refused with its cause, in the app's language.

@@ -142,7 +142,7 @@ TEST_F(PDFWorkspaceViewTest, OneDroppedFileThatIsOpenAlreadyComesForwardWithoutA
 
 TEST_F(PDFWorkspaceViewTest, FailuresToOpenAreShownAndAnEmptyDropIsRefused) {
     EXPECT_TRUE(drop({notPdf()})) << "a single file is taken even when it fails to open";
-    EXPECT_EQ(errors_, QStringList{QStringLiteral("This file could not be opened as a PDF.")});
+    EXPECT_EQ(errors_, QStringList{QStringLiteral("notes.txt: This file could not be opened as a PDF.")});
     EXPECT_TRUE(PDFEditorWindowController::openControllers().empty());
 
     errors_.clear();
@@ -191,7 +191,8 @@ TEST_F(PDFWorkspaceViewTest, AMergeOpensANewUnsavedWindowOnItsPageGridAndAFailur
     button(*sheet(), "addFiles")->click();
     EXPECT_TRUE(button(*sheet(), "action")->isEnabled());
     QTest::keyClick(sheet(), Qt::Key_Return);
-    EXPECT_EQ(sheet()->error(), QStringLiteral("This file could not be opened as a PDF."));
+    EXPECT_EQ(sheet()->error(), QStringLiteral("notes.txt: This file could not be opened as a PDF."))
+        << "the merge names the file it could not take";
     EXPECT_EQ(rowNames(*sheet()), (QStringList{"first.pdf", "notes.txt"}));
     EXPECT_TRUE(PDFEditorWindowController::openControllers().empty());
     EXPECT_TRUE(errors_.isEmpty()) << "merge failures stay in the sheet";
