@@ -78,6 +78,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollArea>
@@ -2372,7 +2373,11 @@ TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParam
             ASSERT_TRUE(pressKeys(QStringLiteral("Tab")));
             EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == add; }, kPatience))
                 << "Tab from the last cell went to " << nameOf(QApplication::focusWidget()).toStdString();
-            // Where it shows whole, kept for a look (BRIMVALE_TEST_SCREENSHOTS).
+            // Shown whole where it has the keyboard, under nothing (the splitter below the pane).
+            EXPECT_TRUE(waitUntil([&] { return add->visibleRegion() == QRegion(add->rect()); }, kPatience))
+                << "Add shows only " << add->visibleRegion().boundingRect().height() << " of its "
+                << add->height() << " pixels' height";
+            // Kept for a look (BRIMVALE_TEST_SCREENSHOTS).
             testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
                                     QStringLiteral("debugger-%1-%2").arg(QString::fromLatin1(pane),
                                                                          AppLanguage(language).rawValue()));

@@ -199,7 +199,15 @@ if(TARGET brimvale_standin)
         KeyboardWalk.TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow:KeyboardWalkKeys.TabMovesOnFromATextBoxThatIsNoCodeEditorAndShiftTabComesBack:KeyboardWalk.DownOnAClosedChoiceOpensItsListAndChangesNothing)
     set(debuggerTables_keyring kw-tables)
     set(debuggerTables_cost 15)
-    foreach(shard IN ITEMS handBacks keysAfterActions questions toolQuestions withAScreenReader debuggerTables)
+    # - Tab round and back over the pages whose tables hold rows and whose text boxes hold text,
+    #   with a screen reader listening (the rounds above run without one).
+    set(roundsWithAScreenReader_filter Pages/KeyboardWalkShard.*)
+    set(roundsWithAScreenReader_keyring kw-rounds-reader)
+    set(roundsWithAScreenReader_cost 60)
+    set(roundsWithAScreenReader_reader BRIMVALE_WALK_WITH_A_SCREEN_READER=1
+        KEYBOARD_WALK_PAGES=utility.apiClient,utility.downloads,sharedNote,translation)
+    foreach(shard IN ITEMS handBacks keysAfterActions questions toolQuestions withAScreenReader debuggerTables
+                           roundsWithAScreenReader)
         add_test(NAME app.keyboardWalk.${shard}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/keyring/with-keyring
                     ${CMAKE_BINARY_DIR}/testing/${${shard}_keyring}
