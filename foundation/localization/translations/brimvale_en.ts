@@ -11578,5 +11578,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Click a display or press Return to record · Esc to cancel</source>
         <translation>Click a display or press Return to record · Esc to cancel</translation>
     </message>
+    <message>
+        <source>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</source>
+        <translation>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</translation>
+    </message>
 </context>
 </TS>

@@ -11565,5 +11565,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Click a display or press Return to record · Esc to cancel</source>
         <translation>点按一个显示器或按回车键以录制 · 按 Esc 取消</translation>
     </message>
+    <message>
+        <source>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</source>
+        <translation>此文件夹存放 Brimvale 自己的数据，与你的文件分开保存。请选择其他文件夹。</translation>
+    </message>
 </context>
 </TS>

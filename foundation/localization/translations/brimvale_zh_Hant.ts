@@ -11565,5 +11565,9 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Click a display or press Return to record · Esc to cancel</source>
         <translation>點按一個顯示器或按 Return 鍵以錄製 · 按 Esc 取消</translation>
     </message>
+    <message>
+        <source>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</source>
+        <translation>此資料夾存放 Brimvale 自己的資料，與你的檔案分開保存。請選擇其他資料夾。</translation>
+    </message>
 </context>
 </TS>
