@@ -94,6 +94,7 @@ public:
 private:
     QCoro::Task<nlohmann::json> openFile(nlohmann::json body);
     QCoro::Task<nlohmann::json> saveFile(nlohmann::json body);
+    QCoro::Task<nlohmann::json> confirmDelete(nlohmann::json body);
     QCoro::Task<nlohmann::json> office(QString type, nlohmann::json body);
     // The leftovers of saves that were stopped go: the office library's and the store's own
     // (documents, office drafts), while no save of the library runs.

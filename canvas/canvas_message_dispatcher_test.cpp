@@ -817,5 +817,17 @@ TEST(CanvasMessages, APageStartClearsWhatStoppedSavesLeftInTheLibraryAndItsDraft
     EXPECT_EQ(tool.send({{"type", "store.list"}, {"kind", "word"}}), json::array());
 }
 
+
+// The page's Delete asks its own question first, and a "no" leaves the document where it is.
+TEST(CanvasMessages, TheTrashQuestionIsAskedInThePagesWordsAndItsAnswerReturned) {
+    MessageTool tool;
+    for (const bool moveToTrash : {false, true}) {
+        tool.panels->moveToTrash = moveToTrash;
+        EXPECT_EQ(tool.send({{"type", "file.confirmDelete"}, {"text", "将此文件移到废纸篓？"}}), json(moveToTrash));
+    }
+    EXPECT_EQ(tool.panels->asked, (std::vector<QString>{QStringLiteral("将此文件移到废纸篓？"),
+                                                        QStringLiteral("将此文件移到废纸篓？")}));
+}
+
 }  // namespace
 }  // namespace brimvale

@@ -29,6 +29,10 @@ QCoro::Task<json> CanvasMessageDispatcher::handle(json body) {
         json reply = co_await saveFile(std::move(body));
         co_return reply;
     }
+    if (type == QLatin1String("file.confirmDelete")) {
+        json reply = co_await confirmDelete(std::move(body));
+        co_return reply;
+    }
     if (type == QLatin1String("file.consumeExternal")) {
         json reply = co_await consumeExternal();
         co_return reply;
@@ -67,6 +71,19 @@ QCoro::Task<json> CanvasMessageDispatcher::openFile(json body) {
     }
     json reply = co_await openExternalFile(chosen.constFirst());
     co_return reply;
+}
+
+// The page asks its own question, in its language, before its document goes to the Trash.
+QCoro::Task<json> CanvasMessageDispatcher::confirmDelete(json body) {
+    const QString question = requiredString(body, "text");
+    if (question.isEmpty() || question.size() > 200) {
+        refuseRequest();
+    }
+    const QUrl page = activePage_;
+    const std::weak_ptr<bool> alive = alive_;
+    QCoro::Task<bool> asking = services_.panels->confirmMoveToTrash(question);
+    const bool moveToTrash = co_await std::move(asking);
+    co_return json(moveToTrash && !alive.expired() && activePage_ == page);
 }
 
 QCoro::Task<json> CanvasMessageDispatcher::saveFile(json body) {

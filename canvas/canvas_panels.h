@@ -38,6 +38,9 @@ public:
     virtual ~CanvasPanels() = default;
     virtual QCoro::Task<QStringList> chooseFiles(CanvasOpenRequest request) = 0;
     virtual QCoro::Task<std::optional<QString>> chooseSaveTarget(CanvasSaveRequest request) = 0;
+    // Asks the page's `question` before the shown document goes to the Trash, opening on Cancel so
+    // that a key typed ahead moves nothing; true once the person chose to move it.
+    virtual QCoro::Task<bool> confirmMoveToTrash(QString question) = 0;
 };
 
 // Panels over QFileDialog, as sheets of the window that shows the tool when there is one.
@@ -46,6 +49,7 @@ public:
     explicit DialogCanvasPanels(std::function<QWidget*()> window = {}) : window_(std::move(window)) {}
     QCoro::Task<QStringList> chooseFiles(CanvasOpenRequest request) override;
     QCoro::Task<std::optional<QString>> chooseSaveTarget(CanvasSaveRequest request) override;
+    QCoro::Task<bool> confirmMoveToTrash(QString question) override;
 
 private:
     std::function<QWidget*()> window_;
@@ -72,8 +76,16 @@ public:
         co_return chosen;
     }
 
+    QCoro::Task<bool> confirmMoveToTrash(QString question) override {
+        asked.push_back(question);
+        const bool answer = moveToTrash;
+        co_return answer;
+    }
+
     QStringList files;
     std::optional<QString> target;
+    bool moveToTrash = true;
+    std::vector<QString> asked;
     std::function<void()> beforeAnswer;
     std::vector<CanvasOpenRequest> opened;
     std::vector<CanvasSaveRequest> saved;

@@ -7,12 +7,16 @@
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -132,6 +136,47 @@ TEST_F(ShownPanels, ANewFileOnlyExportRefusesAnExistingNameInThePanel) {
         EXPECT_EQ(*target, std::optional<QString>(folder() + QStringLiteral("/Report (kept edits).docx")));
     }
     languages.setLanguage(AppLanguage::english);
+}
+
+
+// The question before the shown document goes to the Trash opens on Cancel over the tool's
+// window: Return or Space typed through the X server as it opens moves nothing, and only
+// "Move to Trash" says yes. (The page's Delete moved the document without a question.)
+TEST_F(ShownPanels, TheTrashQuestionOpensOnCancelAndOnlyItsMoveToTrashSaysYes) {
+    const auto ask = [&](const QString& keys) {
+        std::optional<bool> answer;
+        launch(keep(panels.confirmMoveToTrash(QStringLiteral("Move this file to the Trash?")), answer),
+               [](std::exception_ptr) { ADD_FAILURE(); });
+        QMessageBox* question = nullptr;
+        EXPECT_TRUE(testing::waitUntil([&] {
+            question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return question != nullptr && question->isVisible();
+        }));
+        if (question == nullptr) {
+            return std::optional<bool>();
+        }
+        EXPECT_EQ(question->text(), QStringLiteral("Move this file to the Trash?"));
+        EXPECT_EQ(question->parentWidget(), &window);
+        question->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(question));
+        if (keys.isEmpty()) {
+            for (QAbstractButton* button : question->buttons()) {
+                if (button->text() == QLatin1String("Move to Trash")) {
+                    const QPoint middle = button->mapToGlobal(button->rect().center());
+                    QProcess::execute(QStringLiteral("xdotool"),
+                                      {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                       QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
+                }
+            }
+        } else {
+            QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), keys});
+        }
+        settled(answer);
+        return answer;
+    };
+    EXPECT_EQ(ask(QStringLiteral("Return")), std::optional<bool>(false));
+    EXPECT_EQ(ask(QStringLiteral("space")), std::optional<bool>(false));
+    EXPECT_EQ(ask(QString()), std::optional<bool>(true));
 }
 
 }  // namespace

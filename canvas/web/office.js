@@ -829,6 +829,9 @@
   async function deleteFile() {
     if (!state.current || !state.current.inLibrary) { return; }
     const { name, version } = state.current;
+    // Asked first, on Cancel: a key typed ahead moves nothing.
+    if (!(await BV.post({ type: "file.confirmDelete", text: BV.t("confirmDelete") }))) { return; }
+    if (state.current?.name !== name) { return; }
     holdKeys(true);
     try {
       let now = version;

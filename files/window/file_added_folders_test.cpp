@@ -3,7 +3,9 @@
 #include "files/window/file_window_strips.h"
 #include "files/window/local_folder_store.h"
 
+#include "core/data_folder.h"
 #include "core/user_defaults.h"
+#include "testing/support/temporary_home.h"
 #include "testing/support/test_files.h"
 #include "testing/support/wait_until.h"
 
@@ -177,6 +179,30 @@ TEST_F(FileAddedFoldersTest, AReplacedFolderRestoresWithoutAccessAndADamagedList
     defaults_.setData(QString::fromLatin1(LocalFolderStore::kKey), damaged);
     EXPECT_TRUE(restored(*makeModel()).empty());
     EXPECT_EQ(defaults_.dataValue(QString::fromLatin1(LocalFolderStore::kKey)), damaged);
+}
+
+
+// The application's own data folder, and any folder inside it, is refused as a shared folder with
+// a sentence that says why; a folder that holds it may be added.
+TEST_F(FileAddedFoldersTest, TheAppsOwnDataFolderIsRefusedAsASharedFolder) {
+    const testing::TemporaryHome home;
+    const QString own = dataFolder();
+    QDir().mkpath(own + QStringLiteral("/Excel"));
+    auto model = makeModel();
+    for (const QString& folder : {own, own + QStringLiteral("/Excel")}) {
+        SCOPED_TRACE(folder.toStdString());
+        try {
+            model->addLocalFolder(folder);
+            ADD_FAILURE() << "added";
+        } catch (const Error& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("This folder holds Brimvale's own data, which is kept apart from your files. "
+                                     "Choose another folder."));
+        }
+    }
+    EXPECT_TRUE(model->localFolders().empty());
+    model->addLocalFolder(home.path());
+    EXPECT_EQ(model->localFolders().size(), 1U);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "files/window/file_transfer_model.h"
 
+#include "foundation/account_data/own_data_folder.h"
 #include "core/error.h"
 #include "core/user_defaults.h"
 #include "files/window/local_folder_store.h"
@@ -146,6 +147,7 @@ void FileTransferModel::restoreFolders() {
 }
 
 void FileTransferModel::addLocalFolder(const QString& path) {
+    refuseOwnDataFolder(path);
     auto access = LocalFolderAccess::open(QDir::cleanPath(path));
     for (const LocalFileFolder& folder : localFolders_) {
         if (folder.access && folder.access->device() == access->device() &&

@@ -1,4 +1,5 @@
 #include "git/workspace/git_workspace_model.h"
+#include "foundation/account_data/own_data_folder.h"
 #include "git/workspace/git_file_editor_model.h"
 
 #include "core/error.h"
@@ -663,6 +664,11 @@ QCoro::Task<bool> GitWorkspaceModel::perform(Operation operation) {
     if (operation.op == QLatin1String("clone") && !supportsClone()) {
         setError(QStringLiteral(QT_TRANSLATE_NOOP(
             "Localizable", "Update Brimvale on the remote computer to clone repositories.")));
+        co_return false;
+    }
+    if ((operation.op == QLatin1String("add") || operation.op == QLatin1String("clone")) && !remote_ &&
+        operation.path && isInOwnDataFolder(*operation.path)) {
+        setError(QString::fromUtf8(kOwnDataFolderRefusal));
         co_return false;
     }
     QPointer<GitWorkspaceModel> self(this);

@@ -1,5 +1,6 @@
 #include "git/workspace/git_workspace_model.h"
 
+#include "core/data_folder.h"
 #include "core/launch.h"
 #include "core/run_sync.h"
 #include "foundation/localization/localized_string.h"
@@ -9,6 +10,7 @@
 #include "git/service/git_repository_service.h"
 #include "git/testing/git_test_repositories.h"
 #include "git/workspace/git_workspace_remote.h"
+#include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
 #include <QDir>
@@ -102,6 +104,26 @@ protected:
     std::unique_ptr<GitRepositoryService> service;
     AnsweringGitPeer peer;
 };
+
+// The application's own data folder, and a repository inside it, is refused as a repository of
+// this computer with a sentence that says why, and nothing is added.
+TEST_F(GitWorkspaceOperationsTest, TheAppsOwnDataFolderIsRefusedAsARepository) {
+    const testing::TemporaryHome home;
+    const QString own = dataFolder();
+    const QString inside = own + QStringLiteral("/repository");
+    QDir().mkpath(inside);
+    sandbox.git(inside, {QStringLiteral("init"), QStringLiteral("-q")});
+    GitWorkspaceModel model(nullptr, *service);
+    for (const QString& folder : {own, inside}) {
+        SCOPED_TRACE(folder.toStdString());
+        Operation add = op("add");
+        add.path = folder;
+        EXPECT_FALSE(perform(model, add));
+        EXPECT_EQ(model.error().value_or(QString()).toStdString(),
+                  "This folder holds Brimvale's own data, which is kept apart from your files. Choose another folder.");
+        EXPECT_TRUE(model.repositories().empty());
+    }
+}
 
 TEST_F(GitWorkspaceOperationsTest, StageCommitPublishAndADivergedPullOnThisComputer) {
     const QString work = sandbox.cloneWithOrigin(QStringLiteral("work"));

@@ -1,5 +1,6 @@
 #include "notes/host/note_host.h"
 
+#include "foundation/account_data/own_data_folder.h"
 #include "notes/host/note_relocation_task.h"
 #include "notes/relocation/note_vault_relocation.h"
 
@@ -878,6 +879,9 @@ QCoro::Task<json> NoteHost::choose() {
         co_return false;
     }
     const QString folder = *chosen;
+    if (isInOwnDataFolder(folder)) {
+        failWith(NoteDiskError::kOwnData);
+    }
     std::function<bool(const LocalNoteVault&)> validate = [](const LocalNoteVault& vault) {
         if (!NoteFileIO::volumeSupportsSafeReplace(vault.root)) {
             failWith(NoteDiskError::kVolume);
@@ -915,6 +919,9 @@ QCoro::Task<json> NoteHost::migrate(const json& body) {
         failWith("unavailable");
     }
     const QString target = resolvedFolder(*chosen);
+    if (isInOwnDataFolder(target)) {
+        failWith(NoteDiskError::kOwnData);
+    }
     const std::optional<QString> given = optionalString(body, "expectedRootIdentity");
     const std::optional<QString> identity = given ? given : selectedIdentity_;
     auto task = std::make_shared<NoteRelocationTask>();

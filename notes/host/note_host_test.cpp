@@ -2,6 +2,7 @@
 
 #include "notes/host/dialog_note_folder_picker.h"
 
+#include "core/data_folder.h"
 #include "core/run_sync.h"
 #include "notes/vault/note_vault_test_support.h"
 #include "platform/files/file_manager_revealer.h"
@@ -11,6 +12,7 @@
 #include "testing/support/file_dialogs.h"
 #include "testing/support/outside_driver.h"
 #include "testing/support/private_bus.h"
+#include "testing/support/test_files.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
 
@@ -452,6 +454,53 @@ TEST(NoteHostPage, TheFileDialogsChooseTheFolderAttachAPictureAndMoveTheNotes) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(QDir(again->directory()).canonicalPath(), QFileInfo(*page.picker->file).canonicalPath());
     testing::cancelFileDialog(*again);
+}
+
+// The application's own data folder, and any folder inside it, is refused as the notes folder
+// with a sentence that says why, in English and in Chinese, and the folder chosen before stays; a
+// folder that holds it may be the notes folder, and its list leaves the application's data out.
+TEST(NoteHostPage, TheAppsOwnDataFolderIsRefusedAsTheNotesFolderAndLeftOutOfAFolderThatHoldsIt) {
+    NoteHostPage page;
+    const QString own = dataFolder();
+    for (const char* stored : {"Tasks/board.json", "standin/state.json", "Notes of the app.md"}) {
+        const QString path = own + u'/' + QString::fromUtf8(stored);
+        QDir().mkpath(QFileInfo(path).path());
+        testing::writeFile(path, "{}\n");
+    }
+    page.folder.write(QStringLiteral("plan.md"), "# plan\n");
+    page.click("choose");
+    ASSERT_TRUE(page.waitFor(
+        QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
+    const struct {
+        const char* language;
+        const char* refusal;
+    } languages[] = {
+        {"en", "This folder holds Brimvale's own data, which is kept apart from your files. Choose another folder."},
+        {"zh-Hans", "此文件夹存放 Brimvale 自己的数据，与你的文件分开保存。请选择其他文件夹。"},
+    };
+    for (const auto& l : languages) {
+        page.evaluate(QStringLiteral("window.Note.setLanguage('%1')").arg(QLatin1String(l.language)));
+        for (const QString& folder : {own, own + QStringLiteral("/Tasks")}) {
+            SCOPED_TRACE(folder.toStdString() + " in " + l.language);
+            page.picker->folder = folder;
+            page.click("choose");
+            EXPECT_TRUE(page.waitFor(QStringLiteral("document.getElementById('status').textContent === %1")
+                                         .arg(jsonStringLiteral(QString::fromUtf8(l.refusal)))));
+            EXPECT_EQ(page.host->root(), std::optional<QString>(page.folder.root()));
+        }
+    }
+    // The folder that holds the data folder (the home holds ~/.local/share/Brimvale).
+    const QString holder = QFileInfo(own).path();
+    testing::writeFile(holder + QStringLiteral("/journal.md"), "# journal\n");
+    page.picker->folder = holder;
+    page.click("choose");
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(holder))));
+    ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().entries.includes('journal.md')")));
+    const json entries = page.state()["entries"];
+    for (const json& entry : entries) {
+        EXPECT_FALSE(QString::fromStdString(entry.get<std::string>()).startsWith(QFileInfo(own).fileName()))
+            << entry.dump() << " is listed as a note";
+    }
 }
 
 // The folder tree and the search results read as a tree reads: folders before notes, names as

@@ -31,6 +31,7 @@ public:
     static constexpr const char* kChanged = "changed";
     static constexpr const char* kPermissions = "permissions";
     static constexpr const char* kEmptyTarget = "emptyTarget";
+    static constexpr const char* kOwnData = "ownData";
 };
 
 [[noreturn]] void throwNoteDisk(const char* code);

@@ -1,5 +1,6 @@
 #include "notes/vault/local_note_vault.h"
 
+#include "foundation/account_data/own_data_folder.h"
 #include "notes/vault/note_disk_error.h"
 #include "notes/vault/note_file_io.h"
 #include "notes/vault/note_names.h"
@@ -161,6 +162,9 @@ void LocalNoteVault::collectEntries(const QString& folder, const QString& prefix
         }
         if (!status.isDirectory() && !status.isRegular()) {
             continue;
+        }
+        if (status.isDirectory() && isOwnDataFolder(item)) {
+            continue;  // the application's data in a folder that holds it is none of the notes
         }
         ListEntry entry;
         entry.path = prefix + name;

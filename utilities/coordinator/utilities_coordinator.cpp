@@ -1,5 +1,6 @@
 #include "utilities/coordinator/utilities_coordinator.h"
 
+#include "foundation/account_data/own_data_folder.h"
 #include "core/cancellable_sleep.h"
 #include "core/error.h"
 #include "core/launch.h"
@@ -335,6 +336,10 @@ QCoro::Task<> UtilitiesCoordinator::runChooseStorageFolder() {
         co_return;
     }
     const QString chosen = *folder;
+    if (const QString refusal = ownDataFolderRefusal(chosen); !refusal.isEmpty()) {
+        d_.desktop->showError(Localizer::tr("Default storage folder"), refusal);
+        co_return;
+    }
     try {
         co_await d_.changeStorageRoot(chosen);
         if (!self) {

@@ -17,6 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include "core/data_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -451,6 +455,33 @@ TEST_F(UtilitiesCoordinatorTest, ADamagedHistoryIndexIsSetAsideAndTheSentenceNam
         // The recent strip's thumbnails load on their own: they end before the page goes.
         EXPECT_TRUE(finishLaunchedTasks(std::chrono::seconds(10)));
     }
+}
+
+
+// The application's own data folder, and any folder inside it, is refused as the default storage
+// folder with a sentence that says why, and the storage folder stays; a folder that holds it is
+// taken.
+TEST_F(UtilitiesCoordinatorTest, TheAppsOwnDataFolderIsRefusedAsTheStorageFolder) {
+    const QString before = world.settings.storageRoot();
+    const QString own = dataFolder();
+    QDir().mkpath(own + QStringLiteral("/Tasks"));
+    for (const QString& folder : {own, own + QStringLiteral("/Tasks")}) {
+        SCOPED_TRACE(folder.toStdString());
+        world.desktop.errors.clear();
+        world.desktop.folder = folder;
+        world.coordinator->chooseStorageFolder();
+        ASSERT_TRUE(waitUntil([&] { return !world.desktop.errors.isEmpty(); }));
+        EXPECT_EQ(world.desktop.errors.first(),
+                  QStringLiteral("This folder holds Brimvale's own data, which is kept apart from your files. "
+                                 "Choose another folder."));
+        EXPECT_EQ(world.settings.storageRoot(), before);
+    }
+    const QString holder = QFileInfo(own).path();
+    world.desktop.errors.clear();
+    world.desktop.folder = holder;
+    world.coordinator->chooseStorageFolder();
+    EXPECT_TRUE(waitUntil([&] { return world.settings.storageRoot() == holder; }))
+        << world.desktop.errors.join(u'|').toStdString();
 }
 
 }  // namespace

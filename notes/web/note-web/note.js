@@ -46,7 +46,8 @@
       busy: "Another request is still running. Try again in a moment.",
       changed: "The notes folder changed while it was read. Try again.",
       permissions: "Brimvale may not use this folder.",
-      emptyTarget: "Choose an empty folder that is not inside the notes folder." },
+      emptyTarget: "Choose an empty folder that is not inside the notes folder.",
+      ownData: "This folder holds Brimvale's own data, which is kept apart from your files. Choose another folder." },
     "zh-Hans": {
       unavailable: "请先为笔记选择一个文件夹。",
       signin: "请登录以使用你的笔记。",
@@ -66,7 +67,8 @@
       busy: "另一个请求仍在进行。请稍后重试。",
       changed: "读取笔记文件夹时它已更改。请重试。",
       permissions: "Brimvale 无权使用此文件夹。",
-      emptyTarget: "请选择一个不在笔记文件夹内的空文件夹。" },
+      emptyTarget: "请选择一个不在笔记文件夹内的空文件夹。",
+      ownData: "此文件夹存放 Brimvale 自己的数据，与你的文件分开保存。请选择其他文件夹。" },
     "zh-Hant": {
       unavailable: "請先為筆記選擇一個資料夾。",
       signin: "請登入以使用你的筆記。",
@@ -86,7 +88,8 @@
       busy: "另一個請求仍在進行。請稍後再試。",
       changed: "讀取筆記資料夾時它已變更。請再試一次。",
       permissions: "Brimvale 無權使用此資料夾。",
-      emptyTarget: "請選擇一個不在筆記資料夾內的空資料夾。" },
+      emptyTarget: "請選擇一個不在筆記資料夾內的空資料夾。",
+      ownData: "此資料夾存放 Brimvale 自己的資料，與你的檔案分開保存。請選擇其他資料夾。" },
   };
   const $ = (id) => document.getElementById(id);
   // `folderTurn` counts the switches of folder: an answer asked for before the last switch is
