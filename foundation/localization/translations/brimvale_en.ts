@@ -11578,5 +11578,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Click a display or press Return to record · Esc to cancel</source>
         <translation>Click a display or press Return to record · Esc to cancel</translation>
     </message>
+    <message>
+        <source>Untitled</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>“%1$@” in %2$@</source>
+        <translation>“%1$@” in %2$@</translation>
+    </message>
+    <message>
+        <source>“%1$@” (opened from %2$@) in %3$@</source>
+        <translation>“%1$@” (opened from %2$@) in %3$@</translation>
+    </message>
+    <message>
+        <source>%1$@; %2$@</source>
+        <translation>%1$@; %2$@</translation>
+    </message>
+    <message>
+        <source>Brimvale closed before these edits were saved. They are kept, and their page offers them to restore or discard: %@.</source>
+        <translation>Brimvale closed before these edits were saved. They are kept, and their page offers them to restore or discard: %@.</translation>
+    </message>
 </context>
 </TS>

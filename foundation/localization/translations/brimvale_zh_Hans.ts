@@ -11565,5 +11565,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Click a display or press Return to record · Esc to cancel</source>
         <translation>点按一个显示器或按回车键以录制 · 按 Esc 取消</translation>
     </message>
+    <message>
+        <source>Untitled</source>
+        <translation>未命名</translation>
+    </message>
+    <message>
+        <source>“%1$@” in %2$@</source>
+        <translation>%2$@ 中的“%1$@”</translation>
+    </message>
+    <message>
+        <source>“%1$@” (opened from %2$@) in %3$@</source>
+        <translation>%3$@ 中的“%1$@”（从 %2$@ 打开）</translation>
+    </message>
+    <message>
+        <source>%1$@; %2$@</source>
+        <translation>%1$@；%2$@</translation>
+    </message>
+    <message>
+        <source>Brimvale closed before these edits were saved. They are kept, and their page offers them to restore or discard: %@.</source>
+        <translation>Brimvale 在保存这些编辑之前关闭了。它们已保留，可在各自的页面上恢复或丢弃：%@。</translation>
+    </message>
 </context>
 </TS>

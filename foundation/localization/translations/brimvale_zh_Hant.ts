@@ -11565,5 +11565,25 @@ The selected files and folders, including folder contents, will be permanently d
         <source>Click a display or press Return to record · Esc to cancel</source>
         <translation>點按一個顯示器或按 Return 鍵以錄製 · 按 Esc 取消</translation>
     </message>
+    <message>
+        <source>Untitled</source>
+        <translation>未命名</translation>
+    </message>
+    <message>
+        <source>“%1$@” in %2$@</source>
+        <translation>%2$@ 中的「%1$@」</translation>
+    </message>
+    <message>
+        <source>“%1$@” (opened from %2$@) in %3$@</source>
+        <translation>%3$@ 中的「%1$@」（從 %2$@ 開啟）</translation>
+    </message>
+    <message>
+        <source>%1$@; %2$@</source>
+        <translation>%1$@；%2$@</translation>
+    </message>
+    <message>
+        <source>Brimvale closed before these edits were saved. They are kept, and their page offers them to restore or discard: %@.</source>
+        <translation>Brimvale 在儲存這些編輯之前關閉了。它們已保留，可在各自的頁面上還原或捨棄：%@。</translation>
+    </message>
 </context>
 </TS>
