@@ -272,14 +272,59 @@ json CanvasMessageDispatcher::store(const QString& type, const json& body) {
         draftBaseFiles_.erase(id);
         removeDraftBases(store.directory(), id);
         keyJournal_.forget(id);
+        if (keptAfterSave_ == id) {
+            keptAfterSave_.reset();
+        }
+        if (const auto afterSave = body.find("afterSave");
+            kind_ == CanvasToolKind::word && afterSave != body.end()) {
+            keepKeysAfterSave(id, *afterSave);
+        }
     }
     return true;
+}
+
+void CanvasMessageDispatcher::keepKeysAfterSave(const QString& id, const json& afterSave) {
+    const auto held = afterSave.is_object() ? afterSave.find("keys") : afterSave.end();
+    const auto document = afterSave.is_object() ? afterSave.find("document") : afterSave.end();
+    if (held == afterSave.end() || !held->is_number_unsigned() || document == afterSave.end() ||
+        !document->is_string()) {
+        return;
+    }
+    const auto meta = afterSave.find("meta");
+    const json metadata = meta != afterSave.end() && meta->is_object() ? *meta : json::object();
+    keyJournal_.setFolder(documentStore().directory());
+    keyJournal_.savedOver(id, held->get<std::uint64_t>(),
+                          [this, id, text = QString::fromStdString(document->get<std::string>()), metadata] {
+                              try {
+                                  documentStore().write(id, text, metadata, std::nullopt);
+                              } catch (const std::exception&) {
+                                  return false;  // a full disk: the keys wait for the page's own draft
+                              }
+                              keptAfterSave_ = id;
+                              return true;
+                          });
+}
+
+void CanvasMessageDispatcher::dropKeptAfterSave(const QString& unless) {
+    if (!keptAfterSave_ || *keptAfterSave_ == unless) {
+        return;
+    }
+    const QString id = *keptAfterSave_;
+    keptAfterSave_.reset();
+    try {
+        documentStore().remove(id, std::nullopt, removeDraftFile);
+    } catch (const std::exception&) {
+        // Left for the next start, which offers it with its keys or drops it.
+    }
+    keyJournal_.forget(id);
 }
 
 void CanvasMessageDispatcher::draftLanded(const json& body) {
     if (kind_ != CanvasToolKind::word) {
         return;
     }
+    // The page's own draft holds the keys typed after the save.
+    dropKeptAfterSave(QString::fromStdString(body.value("id", std::string())));
     const auto held = body.find("keys");
     keyJournal_.setFolder(documentStore().directory());
     keyJournal_.landed(QString::fromStdString(body.value("id", std::string())),

@@ -116,6 +116,12 @@ private:
     nlohmann::json store(const QString& type, const nlohmann::json& body);
     // A draft of `body` landed: the key journal goes on after the keys it says it holds.
     void draftLanded(const nlohmann::json& body);
+    // A Word draft that went with a save: the journal keeps the keys beyond the saved file, in a
+    // draft of no edits over it written once a key changes the text (`afterSave` of the page's
+    // "store.delete": the keys the file holds, the draft's document and meta).
+    void keepKeysAfterSave(const QString& id, const nlohmann::json& afterSave);
+    // That draft, once the page's own draft or another document took its place.
+    void dropKeptAfterSave(const QString& unless);
     // A file from outside read for the page as it stands; an office file must be a package.
     nlohmann::json readExternalFile(const QString& path);
     // The same, the spreadsheet's other formats made a workbook first.
@@ -157,6 +163,8 @@ private:
     std::map<QString, DraftBaseFile> draftBaseFiles_;
     std::deque<QString> pendingExternalFiles_;
     OfficeKeyJournal keyJournal_;
+    // The draft of no edits over a saved file the journal wrote for keys beyond the save.
+    std::optional<QString> keptAfterSave_;
     QUrl activePage_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

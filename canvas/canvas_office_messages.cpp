@@ -98,6 +98,11 @@ QCoro::Task<json> CanvasMessageDispatcher::office(QString type, json body) {
     if (type == QLatin1String("office.draft")) {
         co_return draftOverFile(body);
     }
+    if (type == QLatin1String("office.draftLeft")) {
+        // Another document is shown: keys from now on are not the saved one's.
+        keyJournal_.leftSaved();
+        co_return true;
+    }
     if (type == QLatin1String("office.keys")) {
         // The page counts the keys it is handed from now, as the journal does.
         if (kind_ == CanvasToolKind::word) {

@@ -39,13 +39,15 @@ public:
     // Clicks the middle of the page's element `selector` through the X server.
     bool click(const char* selector) {
         const json box = page.evaluate(
-            QStringLiteral("(() => { const r = document.querySelector(%1).getBoundingClientRect(); "
-                           "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()")
+            QStringLiteral(
+                "(() => { const r = document.querySelector(%1).getBoundingClientRect(); "
+                "return [Math.round(r.left + r.width / 2), Math.round(r.top + r.height / 2)]; })()")
                 .arg(QString::fromStdString(json(selector).dump())));
         return driver.click(page.host.webView()->mapToGlobal(QPoint(box[0].get<int>(), box[1].get<int>())));
     }
     bool waitFor(const QString& condition) {
-        return testing::waitUntil([&] { return page.evaluate(condition) == json(true); }, std::chrono::seconds(60));
+        return testing::waitUntil([&] { return page.evaluate(condition) == json(true); },
+                                  std::chrono::seconds(60));
     }
 
     OfficePage page;
@@ -54,11 +56,14 @@ public:
 
 TEST(PageSelectAll, CtrlAOnAControlCopiesTheDocumentsTextOrNothingNeverThePagesOwnWords) {
     const SelectAllCase cases[] = {
-        {"Word, its Save clicked", CanvasToolKind::word, true, "#saveFile", "#nameField", QStringLiteral("Plan")},
+        {"Word, its Save clicked", CanvasToolKind::word, true, "#saveFile", "#nameField",
+         QStringLiteral("Plan")},
         {"Excel, its Save clicked", CanvasToolKind::excel, true, "#saveFile", "#nameField", kBefore},
-        {"PowerPoint, its Save clicked", CanvasToolKind::powerPoint, true, "#saveFile", "#nameField", kBefore},
+        {"PowerPoint, its Save clicked", CanvasToolKind::powerPoint, true, "#saveFile", "#nameField",
+         kBefore},
         {"the mind map, its Undo clicked", CanvasToolKind::mindMap, false, "#undo", "#titleField", kBefore},
-        {"the whiteboard, its Rectangle clicked", CanvasToolKind::whiteboard, false, "#tool-rect", "#titleField", kBefore},
+        {"the whiteboard, its Rectangle clicked", CanvasToolKind::whiteboard, false, "#tool-rect",
+         "#titleField", kBefore},
     };
     for (const SelectAllCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -66,10 +71,10 @@ TEST(PageSelectAll, CtrlAOnAControlCopiesTheDocumentsTextOrNothingNeverThePagesO
         if (c.typesPlan) {
             ASSERT_TRUE(screen.click("#newFile"));
             ASSERT_TRUE(screen.waitFor(QStringLiteral("BV.state().editor != null && !BV.state().busy")));
-            ASSERT_TRUE(screen.waitFor(QStringLiteral(
-                "document.activeElement === document.getElementById('editor') && "
-                "document.getElementById('editor').contentDocument.activeElement !== "
-                "document.getElementById('editor').contentDocument.body")));
+            ASSERT_TRUE(screen.waitFor(
+                QStringLiteral("document.activeElement === document.getElementById('editor') && "
+                               "document.getElementById('editor').contentDocument.activeElement !== "
+                               "document.getElementById('editor').contentDocument.body")));
             ASSERT_TRUE(screen.driver.type(QStringLiteral("Plan")));
             ASSERT_TRUE(screen.waitFor(QStringLiteral("BV.state().status === 'Not saved yet'")));
         }
@@ -86,13 +91,15 @@ TEST(PageSelectAll, CtrlAOnAControlCopiesTheDocumentsTextOrNothingNeverThePagesO
         const QString valueBefore = QStringLiteral("document.querySelector(%1).value").arg(field);
         const json before = screen.page.evaluate(valueBefore);
         ASSERT_TRUE(screen.click(c.field));
-        ASSERT_TRUE(screen.waitFor(QStringLiteral("document.activeElement === document.querySelector(%1)").arg(field)));
+        ASSERT_TRUE(screen.waitFor(
+            QStringLiteral("document.activeElement === document.querySelector(%1)").arg(field)));
         ASSERT_TRUE(screen.driver.keys({QStringLiteral("ctrl+a"), QStringLiteral("ctrl+v")}));
         json pasted;
         ASSERT_TRUE(testing::waitUntil([&] { return (pasted = screen.page.evaluate(valueBefore)) != before; },
                                        std::chrono::seconds(60)))
             << before.dump();
-        EXPECT_EQ(QString::fromStdString(pasted.get<std::string>()).trimmed().toStdString(), c.pasted.toStdString());
+        EXPECT_EQ(QString::fromStdString(pasted.get<std::string>()).trimmed().toStdString(),
+                  c.pasted.toStdString());
         EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Open…")))
             << QGuiApplication::clipboard()->text().toStdString();
     }

@@ -92,10 +92,12 @@ void OfficeKeyJournal::setFolder(const QString& folder) {
     closeFile();
     folder_ = folder;
     id_.clear();
+    afterSave_.reset();
 }
 
 void OfficeKeyJournal::begin() {
     closeFile();
+    afterSave_.reset();
     counting_ = true;
     count_ = 0;
     id_.clear();
@@ -115,6 +117,7 @@ void OfficeKeyJournal::begin() {
 
 void OfficeKeyJournal::end() {
     closeFile();
+    afterSave_.reset();
     counting_ = false;
     id_.clear();
     since_.clear();
@@ -131,6 +134,7 @@ void OfficeKeyJournal::key(const Key& key) {
     }
     since_.push_back({count_, key});
     append(since_.back());
+    afterTheSave(since_.back());
 }
 
 void OfficeKeyJournal::stop() {
@@ -140,6 +144,56 @@ void OfficeKeyJournal::stop() {
     // After the key before it: it ends a replay from any draft that holds that key or fewer.
     since_.push_back({count_, {Key::Kind::stop, {}}});
     append(since_.back());
+    afterTheSave(since_.back());
+}
+
+void OfficeKeyJournal::savedOver(const QString& id, std::uint64_t held, std::function<bool()> keep) {
+    afterSave_.reset();
+    if (folder_.isEmpty() || id.isEmpty() || !counting_) {
+        return;
+    }
+    afterSave_ = AfterSave{id, held, std::move(keep)};
+    // Keys handed to the page before it said the save was done may already be beyond it.
+    const std::deque<Entry> before = since_;
+    for (const Entry& entry : before) {
+        if (!afterSave_) {
+            return;
+        }
+        afterTheSave(entry);
+    }
+}
+
+void OfficeKeyJournal::leftSaved() {
+    afterSave_.reset();
+}
+
+void OfficeKeyJournal::afterTheSave(const Entry& entry) {
+    if (!afterSave_) {
+        return;
+    }
+    if (entry.key.kind == Key::Kind::stop) {
+        // It ends a replay from the save: nothing after it is typed again.
+        if (entry.number >= afterSave_->held) {
+            afterSave_.reset();
+        }
+        return;
+    }
+    if (entry.number <= afterSave_->held) {
+        return;
+    }
+    // Only a key that changes the text makes a draft worth offering; arrows before it are typed
+    // again with it.
+    const bool changesText = entry.key.kind == Key::Kind::text ||
+                             (entry.key.kind == Key::Kind::named && entry.key.value != "ArrowLeft" &&
+                              entry.key.value != "ArrowRight");
+    if (!changesText) {
+        return;
+    }
+    AfterSave waited = std::move(*afterSave_);
+    afterSave_.reset();
+    if (waited.keep && waited.keep()) {
+        landed(waited.id, waited.held);
+    }
 }
 
 namespace {
@@ -184,6 +238,7 @@ void OfficeKeyJournal::landed(const QString& id, std::optional<std::uint64_t> he
         return;
     }
     closeFile();
+    afterSave_.reset();
     id_ = id;
     const QString path = QDir(folder_).filePath(fileName(id));
     // A draft that does not say what it holds: nothing can be typed again after it.
@@ -227,6 +282,9 @@ void OfficeKeyJournal::forget(const QString& id) {
     if (id == id_) {
         closeFile();
         id_.clear();
+    }
+    if (afterSave_ && afterSave_->id == id) {
+        afterSave_.reset();
     }
     const QString path = QDir(folder_).filePath(fileName(id));
     ::unlink(QFile::encodeName(path).constData());

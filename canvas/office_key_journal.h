@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -55,6 +56,15 @@ public:
     void landed(const QString& id, std::optional<std::uint64_t> held);
     // The draft `id` went.
     void forget(const QString& id);
+    // The draft `id` went with a save whose file holds the page's first `held` keys. Keys typed
+    // beyond them reach no draft until the page's next one lands: the first of them that changes
+    // text calls `keep`, which writes in `id` a draft of no edits over the saved file (true once
+    // on disk), and the journal then stands beside it as beside any draft, so a kill before the
+    // page drafts them leaves them to be typed again. A key or click that ends a replay before
+    // it, another draft landing, the page leaving the document (leftSaved) or starting again end
+    // the wait.
+    void savedOver(const QString& id, std::uint64_t held, std::function<bool()> keep);
+    void leftSaved();
     // The keys to type again after draft `id` as read, which says it holds `held` keys: those the
     // journal kept beyond exactly that landing, in their order, up to the first that ends it.
     nlohmann::json replay(const QString& id, std::optional<std::uint64_t> held) const;
@@ -70,6 +80,8 @@ private:
     };
     void append(const Entry& entry);
     void closeFile();
+    // A key or stop beyond the save waited on: keeps its draft, ends the wait, or neither.
+    void afterTheSave(const Entry& entry);
 
     QString folder_;
     bool counting_ = false;
@@ -80,6 +92,12 @@ private:
     // Keys since the last draft landed: those it did not hold are written with the next one.
     std::deque<Entry> since_;
     bool full_ = false;
+    struct AfterSave {
+        QString id;
+        std::uint64_t held = 0;
+        std::function<bool()> keep;
+    };
+    std::optional<AfterSave> afterSave_;
 };
 
 }  // namespace brimvale

@@ -168,6 +168,73 @@ TEST_F(OfficeKeyJournalTest, GoesWithItsDraft) {
 }
 
 // Each key press as the window hands it on: what types again, what changes nothing, what ends it.
+// After a save whose draft went, the first key beyond it that changes the text keeps a draft
+// (the callback) with the journal beside it; keys before the save, arrows alone, a click first,
+// another document or another draft landing keep none.
+TEST_F(OfficeKeyJournalTest, KeysAfterASaveKeepADraftOnceOneChangesTheText) {
+    enum class Then { nothing, leave, land };
+    struct Case {
+        const char* what;
+        std::vector<Key> keys;  // after "a" and "b", the save holding both
+        Then then;
+        json replayed;  // null: no draft kept
+    };
+    const Key click{Key::Kind::stop, {}};
+    const Case cases[] = {
+        {"a word", {text("c"), text("d")}, Then::nothing, texts({"c", "d"})},
+        {"Return, then a word",
+         {named("Enter"), text("c")},
+         Then::nothing,
+         json::parse(R"([{"key":"Enter"},{"text":"c"}])")},
+        {"arrows, then a word",
+         {kShift, named("ArrowLeft"), text("c")},
+         Then::nothing,
+         json::parse(R"([{"key":"ArrowLeft"},{"text":"c"}])")},
+        {"arrows alone", {named("ArrowLeft"), named("ArrowRight")}, Then::nothing, nullptr},
+        {"a click first", {click, text("c")}, Then::nothing, nullptr},
+        {"another document shown first", {}, Then::leave, nullptr},
+        {"the page's own draft landed first", {}, Then::land, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        OfficeKeyJournal journal(folder);
+        journal.begin();
+        journal.key(text("a"));
+        journal.key(text("b"));
+        journal.landed(QStringLiteral("d1"), 2);
+        journal.forget(QStringLiteral("d1"));
+        int kept = 0;
+        journal.savedOver(QStringLiteral("d1"), 2, [&] {
+            ++kept;
+            putDraft(QStringLiteral("d1"));
+            return true;
+        });
+        if (c.then == Then::leave) {
+            journal.leftSaved();
+        } else if (c.then == Then::land) {
+            journal.landed(QStringLiteral("d2"), 2);
+        }
+        for (const Key& key : c.keys) {
+            if (key.kind == Key::Kind::stop) {
+                journal.stop();
+            } else {
+                journal.key(key);
+            }
+        }
+        if (c.then != Then::nothing) {
+            journal.key(text("c"));
+        }
+        EXPECT_EQ(kept, c.replayed.is_null() ? 0 : 1);
+        if (!c.replayed.is_null()) {
+            EXPECT_EQ(journal.replay(QStringLiteral("d1"), 2), c.replayed);
+        } else {
+            EXPECT_FALSE(QFile::exists(path(QStringLiteral("d1"))));
+        }
+    }
+}
+
 TEST(OfficeKeyJournalKeys, TellsWhatEachKeyDoesWhenTypedAgain) {
     using Kind = Key::Kind;
     const struct {

@@ -11,6 +11,8 @@
 #include "app/instance/single_instance.h"
 #include "app/testsupport/process_session_sign_in.h"
 #include "canvas/canvas_office_test_support.h"
+#include "canvas/office_kept_edits.h"
+#include "foundation/localization/app_language_model.h"
 #include "core/run_sync.h"
 #include "core/user_defaults.h"
 #include "foundation/secure_storage/credential_vault.h"
@@ -745,6 +747,179 @@ TEST_F(OfficeDraftAfterAKill, KeysThePageHadNoTurnForSurviveAKill) {
     restoreAtTheNextStart(next);
     EXPECT_TRUE(QDir(drafts()).entryList({QStringLiteral("*.draft-keys")}, QDir::Files).isEmpty())
         << "the keys' journal goes with its draft";
+}
+
+// Keys typed after a save, the page's process busy (as a loaded machine keeps it), reach no draft
+// of the page's before a kill 0.6 s after the last one: the save's file holds the keys before them
+// and its draft went. The application kept them all the same, in a draft of no edits over the
+// saved file with their journal beside it: the next start offers them and types them again, after
+// the automatic save as after Ctrl+S.
+TEST_F(OfficeDraftAfterAKill, KeysTypedAfterASaveSurviveAKill) {
+    using namespace std::chrono_literals;
+    enum class Save { automatic, ctrlS };
+    for (const Save save : {Save::automatic, Save::ctrlS}) {
+        SCOPED_TRACE(save == Save::automatic ? "the automatic save" : "Ctrl+S");
+        const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
+        QDir().mkpath(library);
+        const QString letter = library + QStringLiteral("/Letter.docx");
+        QFile::remove(letter);
+        ASSERT_TRUE(QFile::copy(letter_, letter));
+        const quint16 port = WebPageDriver::freePort();
+        std::unique_ptr<QProcess> first = start({letter}, port);
+        WebPageDriver page(port);
+        ASSERT_TRUE(showsTheLetter(page));
+        if (save == Save::ctrlS) {
+            ASSERT_EQ(page.evaluate(QStringLiteral("BV.pauses.typing = 600000")), json(600000));
+        }
+        ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+        ASSERT_TRUE(desktop_.type(QStringLiteral(" a1")));
+        if (save == Save::ctrlS) {
+            ASSERT_TRUE(waitUntil(
+                [&] { return page.evaluate(QStringLiteral("BV.state().status")) == json("Not saved yet"); }, kPatience));
+            ASSERT_TRUE(desktop_.keys({QStringLiteral("ctrl+s")}));
+        }
+        // The file holds the word and its draft went.
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return documentXml(letter).contains("Dear reader, a1") && draftFiles().isEmpty() &&
+                       page.evaluate(QStringLiteral("BV.state().status")) == json("Saved");
+            },
+            kPatience))
+            << page.evaluate(QStringLiteral("BV.state().status")).value_or(json()).dump();
+        // The page's process gets no turn until the kill.
+        ASSERT_TRUE(page.evaluate(QStringLiteral(
+            "setTimeout(() => { const until = performance.now() + 20000; while (performance.now() < until) {} }, 0), true")));
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(desktop_.type(QStringLiteral(" b1")));
+        std::this_thread::sleep_for(600ms);
+        first->kill();
+        ASSERT_TRUE(first->waitForFinished(30000));
+        EXPECT_FALSE(documentXml(letter).contains("b1"));
+        NextStart next{letter, QStringLiteral("Letter.docx"), QStringLiteral("Unsaved edits to “Letter.docx” from ")};
+        next.paragraph = QStringLiteral("Dear reader, a1 b1");
+        restoreAtTheNextStart(next);
+        EXPECT_TRUE(QDir(drafts()).entryList({QStringLiteral("*.draft-keys")}, QDir::Files).isEmpty())
+            << "the keys' journal goes with its draft";
+    }
+}
+
+// Edits in Word and in Excel kept by kills: the next start says at once, before either page is
+// opened, which documents have kept edits and in which tool, in the app's language, and once.
+TEST_F(OfficeDraftAfterAKill, TheNextStartSaysWhichDocumentsHaveKeptEdits) {
+    const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
+    QDir().mkpath(library);
+    const QString letter = library + QStringLiteral("/Letter.docx");
+    ASSERT_TRUE(QFile::copy(letter_, letter));
+    {
+        const quint16 port = WebPageDriver::freePort();
+        std::unique_ptr<QProcess> word = start({letter}, port);
+        WebPageDriver page(port);
+        ASSERT_TRUE(showsTheLetter(page));
+        ASSERT_EQ(page.evaluate(QString::fromUtf8(kCaretAtTheEnd)), json(true));
+        ASSERT_TRUE(desktop_.type(QStringLiteral(" typed before the kill")));
+        QElapsedTimer sinceTyping;
+        sinceTyping.start();
+        ASSERT_TRUE(draftLanded(sinceTyping, "Dear reader, typed before the kill", kPatience).has_value());
+        word->kill();
+        ASSERT_TRUE(word->waitForFinished(30000));
+    }
+    const QString table = home_.path() + QStringLiteral("/outside/Prices.csv");
+    office_test::writeText(table, "Name,Price\r\nPear,3\r\n");
+    const QDir excelDrafts(home_.path() + QStringLiteral("/Documents/Brimvale/Excel/.brimvale-drafts"));
+    {
+        const quint16 port = WebPageDriver::freePort();
+        std::unique_ptr<QProcess> excel = start({table}, port);
+        WebPageDriver page(port);
+        ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html?lang=en&platform=linux&kind=excel"),
+                                kPatience));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return page.evaluate(QStringLiteral(
+                           "document.getElementById('editor').contentDocument?.activeElement?.dataset?.ref === 'A1'")) ==
+                       json(true);
+            },
+            kPatience));
+        ASSERT_TRUE(desktop_.type(QStringLiteral("Plum")));
+        ASSERT_TRUE(waitUntil([&] { return !excelDrafts.entryList({QStringLiteral("*.json")}, QDir::Files).isEmpty(); },
+                              kPatience));
+        excel->kill();
+        ASSERT_TRUE(excel->waitForFinished(30000));
+    }
+    // The next start says so at its window's top before any page is opened, once.
+    {
+        std::unique_ptr<QProcess> next = start({}, WebPageDriver::freePort(), true);
+        QByteArray said;
+        const QByteArray line = "said at the start: edits kept of 2 documents";
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                said += next->readAll();
+                return said.contains(line);
+            },
+            kPatience))
+            << said.toStdString();
+        EXPECT_EQ(said.count(line), 1);
+        next->kill();
+        ASSERT_TRUE(next->waitForFinished(30000));
+    }
+    // What it finds and says, in the language of the moment.
+    const QString root = home_.path() + QStringLiteral("/Documents/Brimvale");
+    const std::vector<KeptOfficeEdits> kept = keptOfficeEdits(root);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0], (KeptOfficeEdits{CanvasToolKind::word, QStringLiteral("Letter.docx"), QString()}));
+    EXPECT_EQ(kept[1].kind, CanvasToolKind::excel);
+    EXPECT_EQ(kept[1].name, QStringLiteral("Prices.xlsx"));
+    const LocalizedText notice = keptOfficeEditsNotice(kept);
+    AppLanguageModel language;
+    struct Said {
+        AppLanguage::Value language;
+        QString text;
+    };
+    const Said languages[] = {
+        {AppLanguage::english,
+         QStringLiteral("Brimvale closed before these edits were saved. They are kept, and their page offers them "
+                        "to restore or discard: “Letter.docx” in Word; “Prices.xlsx” in Excel.")},
+        {AppLanguage::simplifiedChinese,
+         QStringLiteral("Brimvale 在保存这些编辑之前关闭了。它们已保留，可在各自的页面上恢复或丢弃：Word 中的“Letter.docx”；"
+                        "Excel 中的“Prices.xlsx”。")},
+    };
+    for (const Said& said : languages) {
+        language.setLanguage(said.language);
+        EXPECT_EQ(notice.text().toStdString(), said.text.toStdString());
+    }
+    language.setLanguage(AppLanguage::english);
+    // With BRIMVALE_SCREENSHOTS set, the next start's window at 880 x 620 in each language, for a
+    // person to look at.
+    if (const QString folder = qEnvironmentVariable("BRIMVALE_SCREENSHOTS"); !folder.isEmpty()) {
+        for (const char* code : {"en", "zh-Hans"}) {
+            UserDefaults::standard().setString(QStringLiteral("app.language"), QString::fromLatin1(code));
+            std::unique_ptr<QProcess> shown = start({}, WebPageDriver::freePort());
+            // The window manager places the window once it is shown; a size set before is undone.
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            QProcess search;
+            search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
+                                                     QString::number(shown->processId())});
+            ASSERT_TRUE(search.waitForFinished(60000));
+            for (const QByteArray& window : search.readAllStandardOutput().split('\n')) {
+                if (!window.isEmpty()) {
+                    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowsize"), QString::fromLatin1(window),
+                                                                 QStringLiteral("880"), QStringLiteral("620")});
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            desktop_.grab(QSize(1000, 700)).save(folder + QStringLiteral("/kept-edits-at-start-880-%1.png").arg(QString::fromLatin1(code)));
+            shown->kill();
+            ASSERT_TRUE(shown->waitForFinished(30000));
+        }
+        UserDefaults::standard().setString(QStringLiteral("app.language"), QStringLiteral("en"));
+    }
+    // Restored and saved, the letter's edits are kept no more; nor are the workbook's once discarded.
+    NextStart next{letter, QStringLiteral("Letter.docx"), QStringLiteral("Unsaved edits to “Letter.docx” from ")};
+    restoreAtTheNextStart(next);
+    for (const QString& name : excelDrafts.entryList({QStringLiteral("*.json")}, QDir::Files)) {
+        QFile::remove(excelDrafts.filePath(name));
+    }
+    EXPECT_TRUE(keptOfficeEdits(root).empty());
 }
 
 // A 27 MB document handed from outside the library to a running application (a second

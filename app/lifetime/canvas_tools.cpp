@@ -31,6 +31,10 @@ QString utilitiesStorageRoot() {
 
 }  // namespace
 
+QString canvasStorageRoot() {
+    return utilitiesStorageRoot();
+}
+
 CanvasTools& CanvasTools::shared() {
     // Made on the main thread, where the first page is asked for; never deleted.
     static CanvasTools* const instance = new CanvasTools([](CanvasToolKind kind, QObject* parent) -> CanvasToolHost* {

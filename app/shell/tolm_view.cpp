@@ -11,6 +11,7 @@
 #include "apidebugger/workspace/api_debugger_view.h"
 #include "app/application/scene_windows.h"
 #include "app/client/client_view.h"
+#include "app/lifetime/canvas_tools.h"
 #include "app/lifetime/shell_utilities.h"
 #include "app/menus/focused_actions.h"
 #include "app/shell/keys_held_on_the_way_in.h"
@@ -23,6 +24,7 @@
 #include "app/shell/unbuilt_section_page.h"
 #include "app/shell/utility_detail_view.h"
 #include "archives/archive_workspace_view.h"
+#include "canvas/office_kept_edits.h"
 #include "containers/model/container_manager_model.h"
 #include "containers/views/container_manager_page.h"
 #include "core/user_defaults.h"
@@ -52,8 +54,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QScrollArea>
 #include <QShortcut>
@@ -62,10 +66,15 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 
 namespace brimvale {
+
+namespace {
+Q_LOGGING_CATEGORY(lcKeptEdits, "brimvale.KeptEdits")
+}  // namespace
 
 namespace {
 
@@ -530,10 +539,31 @@ void TolmView::showEvent(QShowEvent* event) {
                               "defaults.",
                               *copy));
     }
+    sayKeptOfficeEditsOnce();
     // The owned models exist before the first page is shown, whether it is visited or not.
     model_->appear();
     showCurrentPage();
     updateWindowTitle();
+}
+
+void TolmView::sayKeptOfficeEditsOnce() {
+    static bool looked = false;
+    if (looked) {
+        return;
+    }
+    looked = true;
+    // The drafts are read off the main thread: a large document's whole package takes a moment.
+    auto* watcher = new QFutureWatcher<std::vector<KeptOfficeEdits>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const std::vector<KeptOfficeEdits> kept = watcher->result();
+        watcher->deleteLater();
+        // The settings' own notice, said first, stays.
+        if (!kept.empty() && settingsNotice_->sentence().isEmpty()) {
+            settingsNotice_->say(keptOfficeEditsNotice(kept));
+            qCInfo(lcKeptEdits) << "said at the start: edits kept of" << kept.size() << "documents";
+        }
+    });
+    watcher->setFuture(QtConcurrent::run([root = canvasStorageRoot()] { return keptOfficeEdits(root); }));
 }
 
 void TolmView::hideEvent(QHideEvent* event) {

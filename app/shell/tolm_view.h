@@ -108,6 +108,9 @@ private:
     // in the new language (the shown one at once, the others when next shown).
     void rebuildPagesForLanguage();
     void focusPageWhenUsable(QPointer<QWidget> page, QPointer<QWidget> from, int triesLeft);
+    // Edits the office tools kept in their drafts when the last run ended without saving them:
+    // said once a run, by its first window, before any of their pages is opened.
+    void sayKeptOfficeEditsOnce();
     KeysHeldOnTheWayIn* keysOnTheWayIn();
     // Pages entered with the keyboard held nowhere, whose first control has yet to take it.
     int handingOn_ = 0;

@@ -439,16 +439,30 @@
     return BV.post({ type: "office.keys", kind: BV.kind }).catch(() => { typedFrom = null; });
   }
 
-  // Another document is shown: a draft left of the last one stays on disk for the next start.
+  // Another document is shown: a draft left of the last one stays on disk for the next start, and
+  // keys from now on are no longer those typed after the last one's save.
   function forgetDraft() {
     draft = draftRecord();
+    if (BV.kind === "word") { BV.post({ type: "office.draftLeft", kind: BV.kind }).catch(() => {}); }
   }
 
-  function dropDraft() {
+  // A save's file holds every edit: its draft goes. In Word the application keeps the keys typed
+  // after it (beyond those the page was handed so far) in a draft of no edits over that file,
+  // once one of them changes the text, so a kill before they reach a draft of the page's leaves
+  // them to be typed again at the next start, where the caret stands now.
+  function keysAfterSave(current) {
+    const typed = BV.kind === "word" ? typedNow(current) : null;
+    if (!typed || !typed.caret) { return null; }
+    const kept = { ...draftHeader(), modified: BV.now(), keys: typed.keys, caret: typed.caret, afterSave: true, parts: {} };
+    return { keys: typed.keys, document: JSON.stringify(kept), meta: { title: kept.title, modified: kept.modified } };
+  }
+
+  function dropDraft(afterSave = null) {
     const record = draft;
     return inDraftOrder(async () => {
       if (!record.id) { return; }
       const body = { type: "store.delete", kind: BV.kind, id: record.id, version: record.version || "" };
+      if (afterSave) { body.afterSave = afterSave; }
       record.id = null;
       record.version = null;
       await BV.post(body).catch(() => {});
@@ -498,6 +512,10 @@
     return { kept, now: "stale" };
   }
 
+  // A draft of no edits over a saved file, kept for the keys typed after the save: with none of
+  // them left to type again, it holds nothing.
+  const keysOnly = (kept) => Boolean(kept) && kept.afterSave === true;
+
   // Drafts whose file holds their edits go without a word; the others are offered, newest first.
   async function offerDrafts() {
     const drafts = await BV.post({ type: "store.list", kind: BV.kind });
@@ -511,7 +529,7 @@
       const read = await BV.post({ type: "store.read", kind: BV.kind, id: entry.id }).catch(() => undefined);
       if (read === null) { continue; }
       const judged = read ? await judgeDraft(read).catch(() => ({ now: "offered" })) : { now: "offered" };
-      if (judged.now === "held") {
+      if (judged.now === "held" || (read && keysOnly(judged.kept) && !(Array.isArray(read.typedAfter) && read.typedAfter.length))) {
         await BV.post({ type: "store.delete", kind: BV.kind, id: entry.id, version: read.version }).catch(() => {});
         continue;
       }
@@ -711,7 +729,7 @@
       draft.whole = false;
       // What was typed while the file was written is in no file yet: its draft is now one over
       // this file. Without it, the draft goes.
-      if (current.dirty) { await keepDraft(editsNow).catch(() => {}); } else { await dropDraft(); }
+      if (current.dirty) { await keepDraft(editsNow).catch(() => {}); } else { await dropDraft(keysAfterSave(current)); }
       if (from && !from.inLibrary && from.folder) {
         BV.say("savedIntoLibrary", { name: written.name, folder: from.folder });
       } else {

@@ -11639,6 +11639,24 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>A folder can’t be opened here. Drop a .json file instead.</translation>
         <source>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</source>
         <translation>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</translation>
+        <source>Untitled</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>“%1$@” in %2$@</source>
+        <translation>“%1$@” in %2$@</translation>
+    </message>
+    <message>
+        <source>“%1$@” (opened from %2$@) in %3$@</source>
+        <translation>“%1$@” (opened from %2$@) in %3$@</translation>
+    </message>
+    <message>
+        <source>%1$@; %2$@</source>
+        <translation>%1$@; %2$@</translation>
+    </message>
+    <message>
+        <source>Brimvale closed before these edits were saved. They are kept, and their page offers them to restore or discard: %@.</source>
+        <translation>Brimvale closed before these edits were saved. They are kept, and their page offers them to restore or discard: %@.</translation>
     </message>
 </context>
 </TS>

@@ -11626,6 +11626,24 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>此处无法打开文件夹。请改为拖入一个 .json 文件。</translation>
         <source>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</source>
         <translation>此文件夹存放 Brimvale 自己的数据，与你的文件分开保存。请选择其他文件夹。</translation>
+        <source>Untitled</source>
+        <translation>未命名</translation>
+    </message>
+    <message>
+        <source>“%1$@” in %2$@</source>
+        <translation>%2$@ 中的“%1$@”</translation>
+    </message>
+    <message>
+        <source>“%1$@” (opened from %2$@) in %3$@</source>
+        <translation>%3$@ 中的“%1$@”（从 %2$@ 打开）</translation>
+    </message>
+    <message>
+        <source>%1$@; %2$@</source>
+        <translation>%1$@；%2$@</translation>
+    </message>
+    <message>
+        <source>Brimvale closed before these edits were saved. They are kept, and their page offers them to restore or discard: %@.</source>
+        <translation>Brimvale 在保存这些编辑之前关闭了。它们已保留，可在各自的页面上恢复或丢弃：%@。</translation>
     </message>
 </context>
 </TS>

@@ -11626,6 +11626,24 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>此處無法打開檔案夾。請改為拖入一個 .json 檔案。</translation>
         <source>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</source>
         <translation>此資料夾存放 Brimvale 自己的資料，與你的檔案分開保存。請選擇其他資料夾。</translation>
+        <source>Untitled</source>
+        <translation>未命名</translation>
+    </message>
+    <message>
+        <source>“%1$@” in %2$@</source>
+        <translation>%2$@ 中的「%1$@」</translation>
+    </message>
+    <message>
+        <source>“%1$@” (opened from %2$@) in %3$@</source>
+        <translation>%3$@ 中的「%1$@」（從 %2$@ 開啟）</translation>
+    </message>
+    <message>
+        <source>%1$@; %2$@</source>
+        <translation>%1$@；%2$@</translation>
+    </message>
+    <message>
+        <source>Brimvale closed before these edits were saved. They are kept, and their page offers them to restore or discard: %@.</source>
+        <translation>Brimvale 在儲存這些編輯之前關閉了。它們已保留，可在各自的頁面上還原或捨棄：%@。</translation>
     </message>
 </context>
 </TS>
