@@ -83,6 +83,7 @@
 #include "testing/support/control_places.h"
 #include "testing/support/cut_texts.h"
 #include "testing/support/download_test_servers.h"
+#include "testing/support/file_dialog_file_changes.h"
 #include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/run_git.h"
@@ -4536,6 +4537,50 @@ void aDeviceListUpdate(ProcessStandIn& standIn) {
     EXPECT_TRUE(waitUntil([&] { return arrived > 0; })) << "the device list did not change";
     QObject::disconnect(counting);
     QApplication::processEvents();
+}
+
+// The file dialogs the pages open, each from its own button clicked through the X server, keep
+// the files they list as they are: a folder and a file given Delete, F2 and the list's menu's
+// Delete and Rename, any question answered Yes, are still there under their names; where the
+// dialog saves or chooses a folder, New Folder makes the folder the person names. In both
+// languages. (One Delete and a Yes in Qt's dialog removed a folder with all it held, for good.)
+TEST_F(RunningApplication, NoFileDialogOfThePagesDeletesRenamesOrMovesWhatItLists) {
+    struct Opener {
+        const char* section;
+        const char* button;
+    };
+    // The pages' folder choosers (Git's Add folder, Downloads' Change…) are not here yet: in the
+    // running application the keys this sweep types into their lists did not reach them, and
+    // their New Folder's name editor lost the keyboard; FileDialogKeptFiles covers folder dialogs.
+    const Opener openers[] = {
+        {"utility.textDiff", "textDiffOpenOriginal"},   {"utility.textDiff", "textDiffOpenChanged"},
+        {"utility.downloads", "downloadsAddTorrent"},   {"utility.jsonFormatter", "jsonFormatterOpen"},
+        {"utility.archive", "archiveChooseInputs"},
+    };
+    int round = 0;
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const Opener& opener : openers) {
+            const std::string where =
+                std::string(opener.button) + " in " + AppLanguage(language).rawValue().toStdString();
+            QWidget* page = showRunning(QString::fromLatin1(opener.section));
+            QAbstractButton* button = usableButton(page, QString::fromLatin1(opener.button));
+            ASSERT_NE(button, nullptr) << where << ": no button to click";
+            const QString folder = home_->path() + QStringLiteral("/Documents/kept-%1").arg(++round);
+            const QPoint middle = button->mapToGlobal(button->rect().center());
+            EXPECT_EQ(testing::fileChangesMadeByTheDialogOf(
+                          [&] {
+                              xdotool({QStringLiteral("mousemove"), QString::number(middle.x()),
+                                       QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
+                          },
+                          folder)
+                          .toStdString(),
+                      "")
+                << where;
+            settle();
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
 }
 
 // Remote devices, the first page after sign-in, updates whenever the account's devices or the

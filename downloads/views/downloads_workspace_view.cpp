@@ -111,6 +111,7 @@ DownloadsWorkspaceView::DownloadsWorkspaceView(DownloadsModel& model, QWidget* p
     add_->setObjectName(QStringLiteral("downloadsAddLinks"));
     add_->setDefault(true);
     destination_->setObjectName(QStringLiteral("downloadsDestination"));
+    change_->setObjectName(QStringLiteral("downloadsChangeDestination"));
     destination_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     destination_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     banner_->setObjectName(QStringLiteral("downloadsInterruptedBanner"));

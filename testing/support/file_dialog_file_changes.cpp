@@ -1,6 +1,7 @@
 #include "testing/support/file_dialog_file_changes.h"
 
 #include "testing/support/wait_until.h"
+#include "testing/support/window_on_screen.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -139,6 +140,7 @@ void renameIfEditing(QAbstractItemView& list) {
 // What happened to `name`, tried one way after another in `list`.
 QStringList tryToChange(QAbstractItemView& list, const QString& folder, const QString& name) {
     QStringList done;
+    const QPointer<QAbstractItemView> shown(&list);
     const QString path = QDir(folder).filePath(name);
     const auto changed = [&](const QString& how) {
         const bool gone =
@@ -151,19 +153,33 @@ QStringList tryToChange(QAbstractItemView& list, const QString& folder, const QS
         }
         return gone || !renamed.isEmpty();
     };
+    // The row is reached with the keyboard in the list, as Tab leaves it there: a click would
+    // open a folder under a style that opens items on a single click.
     const auto select = [&] {
-        const QModelIndex row = rowNamed(list, name);
-        list.scrollTo(row);
-        const QRect at = list.visualRect(row);
-        if (row.isValid() && list.currentIndex().siblingAtColumn(0) == row && list.hasFocus()) {
+        const auto current = [&] {
+            return shown != nullptr && list.currentIndex().siblingAtColumn(0).data().toString() == name;
+        };
+        if (shown == nullptr) {
+            return false;
+        }
+        if (current() && list.hasFocus()) {
             return true;
         }
-        return row.isValid() && clickAt(*list.viewport(), inRow(at), 1) &&
-               waitUntil([&] { return list.currentIndex().siblingAtColumn(0).data().toString() == name; });
+        list.setFocus(Qt::TabFocusReason);
+        waitUntil([&] { return shown == nullptr || list.hasFocus(); });
+        if (shown == nullptr || !list.hasFocus() || !pressed(QStringLiteral("Home"), Qt::Key_Home)) {
+            return false;
+        }
+        for (int step = 0; shown != nullptr && step < list.model()->rowCount(list.rootIndex()) && !current();
+             ++step) {
+            pressed(QStringLiteral("Down"), Qt::Key_Down);
+        }
+        return current();
     };
     AnswersYes yes;
     if (!select()) {
-        return {QStringLiteral("%1 could not be clicked in the list").arg(name)};
+        return {QStringLiteral("%1 could not be reached in the list%2")
+                    .arg(name, shown == nullptr ? QStringLiteral(": the dialog closed") : QString())};
     }
     if (!pressed(QStringLiteral("Delete"), Qt::Key_Delete)) {
         done << QStringLiteral("Delete did not reach the dialog");
@@ -171,14 +187,26 @@ QStringList tryToChange(QAbstractItemView& list, const QString& folder, const QS
     if (changed(QStringLiteral("Delete"))) {
         return done;
     }
-    select();
+    if (shown == nullptr) {
+        return done << QStringLiteral("the dialog closed at Delete on ") + name;
+    }
+    if (!select()) {
+        return done << QStringLiteral("%1 could not be reached in the list after Delete").arg(name);
+    }
     pressed(QStringLiteral("F2"), Qt::Key_F2);
     renameIfEditing(list);
     if (changed(QStringLiteral("F2"))) {
         return done;
     }
+    if (shown == nullptr) {
+        return done << QStringLiteral("the dialog closed at F2 on ") + name;
+    }
     for (const char* action : {"qt_delete_action", "qt_rename_action"}) {
-        select();
+        if (!select()) {
+            return done << QStringLiteral("%1 could not be reached in the list again%2")
+                               .arg(name,
+                                    shown == nullptr ? QStringLiteral(": the dialog closed") : QString());
+        }
         // Qt runs the list's menu in a loop of its own: what is on it is read, and its item
         // clicked or the menu closed, from inside that loop.
         QString offered;
@@ -261,13 +289,25 @@ QString fileChangesMadeBy(QFileDialog& dialog, const QString& folder) {
     if (!QTest::qWaitForWindowActive(&dialog)) {
         return QStringLiteral("the dialog never had the keyboard");
     }
+    // Clicks go where Qt drew the list: where the window manager has put the dialog, once Qt has
+    // been told (on a display without a window manager nobody moves it).
+    waitUntil(
+        [&] {
+            const std::optional<WindowOnScreen> on = windowOnScreen(dialog);
+            return on && on->contents.topLeft() == dialog.mapToGlobal(QPoint(0, 0));
+        },
+        std::chrono::seconds(5));
     dialog.setDirectory(folder);
     QAbstractItemView* list = shownList(dialog);
     if (list == nullptr ||
         !waitUntil([&] { return rowNamed(*list, QStringLiteral("Kept folder")).isValid(); })) {
         return QStringLiteral("the dialog does not list ") + folder;
     }
+    const QPointer<QFileDialog> open(&dialog);
     QStringList done = tryToChange(*list, folder, QStringLiteral("Kept folder"));
+    if (open == nullptr) {
+        return done.join(QStringLiteral("; "));
+    }
     const bool foldersOnly =
         dialog.fileMode() == QFileDialog::Directory && dialog.testOption(QFileDialog::ShowDirsOnly);
     if (!foldersOnly) {
@@ -276,6 +316,9 @@ QString fileChangesMadeBy(QFileDialog& dialog, const QString& folder) {
         } else {
             done << tryToChange(*list, folder, file);
         }
+    }
+    if (open == nullptr) {
+        return done.join(QStringLiteral("; "));
     }
     if (dialog.acceptMode() == QFileDialog::AcceptSave || dialog.fileMode() == QFileDialog::Directory) {
         if (const QString missing = newFolderMissing(dialog, folder); !missing.isEmpty()) {
