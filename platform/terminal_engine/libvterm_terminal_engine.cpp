@@ -840,7 +840,7 @@ void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
 // libvterm sends Enter, Tab, Backspace and Escape with Shift or Ctrl in their CSI u forms,
 // which a shell types as text ("13;5u"). Unless the program asked for the kitty protocol, they
 // send what xterm sends without modifyOtherKeys: Enter and Escape their own code, Ctrl+Tab a tab,
-// Ctrl+Backspace BS.
+// Shift+Tab CSI Z with Ctrl or Alt too, Ctrl+Backspace BS.
 bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers modifiers) {
     const VTermModifier alt = modifiers.alt ? VTERM_MOD_ALT : VTERM_MOD_NONE;
     switch (key) {
@@ -852,12 +852,14 @@ bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers mod
             vterm_keyboard_key(vterm_, vtermKey(key), alt);
             return true;
         case TerminalKey::tab:
+            if (modifiers.shift) {
+                vterm_keyboard_key(vterm_, VTERM_KEY_TAB, VTERM_MOD_SHIFT);
+                return true;
+            }
             if (!modifiers.control) {
                 return false;
             }
-            vterm_keyboard_key(
-                vterm_, VTERM_KEY_TAB,
-                static_cast<VTermModifier>(alt | (modifiers.shift ? VTERM_MOD_SHIFT : VTERM_MOD_NONE)));
+            vterm_keyboard_key(vterm_, VTERM_KEY_TAB, alt);
             return true;
         case TerminalKey::backspace:
             if (!modifiers.shift && !modifiers.control) {
