@@ -665,9 +665,12 @@ void LibvtermTerminalEngine::resumeWrap() {
 // inside the margins) and a space put libvterm's there, and the row is put back as it was.
 // Without autowrap nothing waits, and libvterm's cursor stays where it writes the next character.
 void LibvtermTerminalEngine::keepCursorAfterWideCharacter() {
-    const TerminalPoint at = cursor();
-    if (!guard_.autowrap() || !screen_->wideAtRightEdge() || at.column != columns_ - 2) {
+    if (!guard_.autowrap() || !screen_->wideAtRightEdge()) {
         return;
+    }
+    const TerminalPoint at = cursor();
+    if (at.column != columns_ - 2) {
+        return;  // libvterm's cursor stands elsewhere (origin mode keeps it inside the margins)
     }
     const VtermLine kept = screen_->line(at.row);
     write("\t ");
