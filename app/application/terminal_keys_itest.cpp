@@ -290,10 +290,11 @@ std::vector<std::pair<QString, QByteArray>> recordedKeys(const char* path, int c
 const QStringList kOurKeys{QStringLiteral("ctrl+minus"), QStringLiteral("ctrl+equal"), QStringLiteral("ctrl+plus"),
                            QStringLiteral("ctrl+0"), QStringLiteral("ctrl+comma")};
 
-// What xterm 379 writes for every Ctrl and Ctrl+Alt letter, digit and sign, read by `cat -v` on
-// a raw terminal (testing/desktop/record-xterm-keys made the table): the control character, or the
-// key's own character where Ctrl makes none, never the extended form a shell types as text. The
-// terminal's own Ctrl keys (the font's size) and the window's Ctrl+, are left out.
+// What xterm 379 writes for every Ctrl and Ctrl+Alt letter, digit and sign, and for Ctrl+Alt+Tab
+// and Ctrl+Alt+Shift+Tab (the program's, unlike Ctrl+Tab), read by `cat -v` on a raw terminal
+// (testing/desktop/record-xterm-keys made the table): the control character, or the key's own
+// character where Ctrl makes none, never the extended form a shell types as text. The terminal's
+// own Ctrl keys (the font's size) and the window's Ctrl+, are left out.
 TEST_F(TerminalKeys, ControlKeysReachTheProgramAsXtermSendsThem) {
     const auto keys = recordedKeys(XTERM_CONTROL_KEYS, 1, kOurKeys);
     ASSERT_GT(keys.size(), 100u) << XTERM_CONTROL_KEYS;
@@ -306,15 +307,15 @@ TEST_F(TerminalKeys, ControlKeysReachTheProgramAsXtermSendsThem) {
 // At modifyOtherKeys' levels 1 and 2, as a program asks for them, every key of the table recorded
 // in xterm 379 at those levels: level 1 keeps Ctrl+J, M, I, [ and the other control characters,
 // level 2 sends CSI 27 ; m ; k ~. Left out, besides the terminal's own keys: Ctrl+Tab and
-// Ctrl+Shift+Tab, which leave the terminal; Ctrl+Shift with a letter, the window's and the
-// surface's; and the keys icewm keeps on the test's desktop (Escape and Alt+Space with
-// modifiers, Alt+Tab).
+// Ctrl+Shift+Tab, which leave the terminal (with Alt too they are the program's, and go in);
+// Ctrl+Shift with a letter, the window's and the surface's; and the keys icewm keeps on the
+// test's desktop (Escape and Alt+Space with modifiers, Alt+Tab).
 TEST_F(TerminalKeys, ModifyOtherKeysReachTheProgramAsXtermSendsThemAtEachLevel) {
     QStringList left = kOurKeys;
-    left << QStringLiteral("ctrl+Tab") << QStringLiteral("ctrl+shift+Tab") << QStringLiteral("ctrl+alt+shift+Tab")
-         << QStringLiteral("ctrl+shift+a") << QStringLiteral("ctrl+shift+j") << QStringLiteral("ctrl+alt+shift+a")
-         << QStringLiteral("alt+Tab") << QStringLiteral("alt+shift+Tab") << QStringLiteral("ctrl+alt+Tab")
-         << QStringLiteral("alt+space") << QStringLiteral("alt+shift+space") << QStringLiteral("ctrl+alt+space");
+    left << QStringLiteral("ctrl+Tab") << QStringLiteral("ctrl+shift+Tab") << QStringLiteral("ctrl+shift+a")
+         << QStringLiteral("ctrl+shift+j") << QStringLiteral("ctrl+alt+shift+a") << QStringLiteral("alt+Tab")
+         << QStringLiteral("alt+shift+Tab") << QStringLiteral("alt+space") << QStringLiteral("alt+shift+space")
+         << QStringLiteral("ctrl+alt+space");
     for (const QString& modifiers : {QStringLiteral("shift+"), QStringLiteral("ctrl+"), QStringLiteral("alt+"),
                                      QStringLiteral("ctrl+alt+"), QStringLiteral("ctrl+shift+"),
                                      QStringLiteral("alt+shift+"), QStringLiteral("ctrl+alt+shift+")}) {

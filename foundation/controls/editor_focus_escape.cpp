@@ -12,12 +12,16 @@ namespace {
 
 constexpr const char* kLeftWithCtrlTab = "brimvaleLeftWithCtrlTab";
 
+bool leftWithCtrlTab(const QWidget& widget) {
+    return widget.property(kLeftWithCtrlTab).toBool();
+}
+
 // The editor that has the key, whether the event reaches it or its viewport.
 QWidget* editorOf(QObject* watched) {
     QWidget* widget = KeyboardRules::focusedWidgetReached(watched);
     for (int depth = 0; widget != nullptr && depth < 2; ++depth, widget = widget->parentWidget()) {
         if (qobject_cast<QPlainTextEdit*>(widget) != nullptr || qobject_cast<QTextEdit*>(widget) != nullptr ||
-            widget->property(kLeftWithCtrlTab).toBool()) {
+            leftWithCtrlTab(*widget)) {
             return widget;
         }
     }
@@ -45,6 +49,11 @@ bool EditorFocusEscape::eventFilter(QObject* watched, QEvent* event) {
     }
     QWidget* editor = editorOf(watched);
     if (editor == nullptr || !editor->hasFocus()) {
+        return QObject::eventFilter(watched, event);
+    }
+    // A terminal's program reads every other key: Ctrl+Alt+Tab and Ctrl+Alt+Shift+Tab are its own
+    // (xterm sends them), so only Ctrl+Tab and Ctrl+Shift+Tab leave it.
+    if (leftWithCtrlTab(*editor) && (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
         return QObject::eventFilter(watched, event);
     }
     if (event->type() == QEvent::ShortcutOverride) {

@@ -7,7 +7,8 @@ class QWidget;
 namespace brimvale {
 
 // Marks a control that takes Tab as its own input, as an editor does (a terminal, whose program
-// reads every key), so that Ctrl+Tab and Ctrl+Shift+Tab leave it too.
+// reads every key), so that Ctrl+Tab and Ctrl+Shift+Tab leave it too; with Alt as well they stay
+// the control's.
 void letCtrlTabLeave(QWidget& control);
 
 // Multi-line editors take Tab as text, so from the keyboard their focus has no way out. One of the

@@ -665,9 +665,12 @@ void LibvtermTerminalEngine::resumeWrap() {
 // inside the margins) and a space put libvterm's there, and the row is put back as it was.
 // Without autowrap nothing waits, and libvterm's cursor stays where it writes the next character.
 void LibvtermTerminalEngine::keepCursorAfterWideCharacter() {
-    const TerminalPoint at = cursor();
-    if (!guard_.autowrap() || !screen_->wideAtRightEdge() || at.column != columns_ - 2) {
+    if (!guard_.autowrap() || !screen_->wideAtRightEdge()) {
         return;
+    }
+    const TerminalPoint at = cursor();
+    if (at.column != columns_ - 2) {
+        return;  // libvterm's cursor stands elsewhere (origin mode keeps it inside the margins)
     }
     const VtermLine kept = screen_->line(at.row);
     write("\t ");
@@ -840,7 +843,7 @@ void LibvtermTerminalEngine::key(TerminalKey key, TerminalModifiers modifiers) {
 // libvterm sends Enter, Tab, Backspace and Escape with Shift or Ctrl in their CSI u forms,
 // which a shell types as text ("13;5u"). Unless the program asked for the kitty protocol, they
 // send what xterm sends without modifyOtherKeys: Enter and Escape their own code, Ctrl+Tab a tab,
-// Ctrl+Backspace BS.
+// Shift+Tab CSI Z with Ctrl or Alt too, Ctrl+Backspace BS.
 bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers modifiers) {
     const VTermModifier alt = modifiers.alt ? VTERM_MOD_ALT : VTERM_MOD_NONE;
     switch (key) {
@@ -852,12 +855,14 @@ bool LibvtermTerminalEngine::sendPlainKey(TerminalKey key, TerminalModifiers mod
             vterm_keyboard_key(vterm_, vtermKey(key), alt);
             return true;
         case TerminalKey::tab:
+            if (modifiers.shift) {
+                vterm_keyboard_key(vterm_, VTERM_KEY_TAB, VTERM_MOD_SHIFT);
+                return true;
+            }
             if (!modifiers.control) {
                 return false;
             }
-            vterm_keyboard_key(
-                vterm_, VTERM_KEY_TAB,
-                static_cast<VTermModifier>(alt | (modifiers.shift ? VTERM_MOD_SHIFT : VTERM_MOD_NONE)));
+            vterm_keyboard_key(vterm_, VTERM_KEY_TAB, alt);
             return true;
         case TerminalKey::backspace:
             if (!modifiers.shift && !modifiers.control) {

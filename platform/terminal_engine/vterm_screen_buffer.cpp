@@ -89,7 +89,8 @@ VTermScreenCell VtermScreenBuffer::blankCell() const {
 }
 
 VtermLine VtermScreenBuffer::blankLine(int columns) const {
-    return VtermLine{std::vector<VTermScreenCell>(static_cast<std::size_t>(columns), blankCell()), false, {}, {}};
+    return VtermLine{
+        std::vector<VTermScreenCell>(static_cast<std::size_t>(columns), blankCell()), false, {}, {}};
 }
 
 std::optional<std::pair<int, int>> VtermScreenBuffer::takeDamage() {
@@ -481,7 +482,8 @@ void VtermScreenBuffer::wholeLine(const VtermLine& line, std::vector<VTermScreen
     whole.insert(whole.end(), line.beyond.begin(), line.beyond.end());
 }
 
-void VtermScreenBuffer::layOut(VtermLine& line, const std::vector<VTermScreenCell>& whole, int columns) const {
+void VtermScreenBuffer::layOut(VtermLine& line, const std::vector<VTermScreenCell>& whole,
+                               int columns) const {
     const auto width = static_cast<std::size_t>(columns);
     const auto shown = static_cast<std::ptrdiff_t>(std::min(width, whole.size()));
     line.cells.assign(whole.begin(), whole.begin() + shown);
