@@ -149,6 +149,34 @@ TEST(TextDiffModel, DroppedFilesLoadIntoOriginalThenChanged) {
     EXPECT_EQ(model.mode(), Mode::compare);
 }
 
+// Two files chosen together: the one that arrives waits for the other before its comparison is
+// said to be true of it. When the other cannot be read, its error says so and the result, of the
+// arrived text beside the other side's text of before, is a pair nobody chose until a text
+// changes; in either order of the two files.
+TEST(TextDiffModel, AFileOfTwoChosenTogetherThatCannotBeReadIsSaidAndLeavesNoChosenPair) {
+    for (const bool unreadFirst : {false, true}) {
+        SCOPED_TRACE(unreadFirst ? "the unread file first" : "the unread file second");
+        QTemporaryDir dir;
+        TextDiffModel model(kLongDelay);
+        model.updateText("before", Side::original);
+        model.updateText("earlier", Side::changed);
+        const QUrl read = writeFileUrl(dir, "read.txt", "from the file\n");
+        const QUrl unread = writeFileUrl(dir, "unread.txt", QByteArray("\0\1binary", 8));
+        model.openFiles(unreadFirst ? QList<QUrl>{unread, read} : QList<QUrl>{read, unread}, Side::original);
+        const Side arrives = unreadFirst ? Side::changed : Side::original;
+        const Side fails = TextDiffModel::other(arrives);
+        ASSERT_TRUE(waitUntil([&] { return model.loading().empty() && settled(model); }));
+        EXPECT_EQ(model.text(arrives), "from the file\n");
+        EXPECT_EQ(model.text(fails), fails == Side::original ? "before" : "earlier");
+        ASSERT_EQ(model.fileErrors().count(fails), 1U);
+        EXPECT_EQ(model.fileErrors().at(fails).name, "unread.txt");
+        EXPECT_TRUE(model.awaitingResult().empty());
+        EXPECT_TRUE(model.pairIncomplete());
+        model.updateText("typed", fails);
+        EXPECT_FALSE(model.pairIncomplete());
+    }
+}
+
 TEST(TextDiffModel, TypingOvertakesAPendingLoad) {
     QTemporaryDir dir;
     TextDiffModel model(kLongDelay);

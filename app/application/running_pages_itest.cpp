@@ -3661,8 +3661,12 @@ TEST_F(RunningApplication, ACellClickedBeforeADialogClosedByEscapeIsTypedOverAft
     auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::excel));
     ASSERT_NE(host, nullptr);
     const SpreadsheetOnScreen sheet(*host);
+    // The new workbook's keyboard is in A1: 7 typed there without a click, so that the first
+    // round's click is one.
     ASSERT_TRUE(sheet.newWorkbook());
-    ASSERT_TRUE(sheet.typeInto("A1", QStringLiteral("7")));
+    ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("7")}));
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return sheet.cell("A1") == u"7" && sheet.focusedCell() == u"A2"; }));
     const auto at = sheet.at(QStringLiteral("input[data-ref=\"A1\"]"), true);
     ASSERT_TRUE(at.has_value());
     const QStringList pointer{QStringLiteral("mousemove"), QString::number(at->x()), QString::number(at->y())};
