@@ -2936,7 +2936,8 @@ TEST_F(KeyboardWalkKeys, KeysTypedAfterAnActionThatTakesItsControlAwayReachWhere
     }
 }
 
-// The app's language chosen on Account with the keyboard (Down on the Language choice): the page
+// The app's language chosen on Account with the keyboard (Down to open the Language choice, Down
+// or Up in its list, Return): the page
 // is made anew in the other language, and the keyboard moves once, to the new page's Language
 // choice where it shows, as a screen reader hears it; never through the old choice (gone, of no
 // size) or the pages' stack on the way. Both ways, from English to Chinese and back.
@@ -2974,9 +2975,20 @@ TEST_F(KeyboardWalkKeys, ALanguageChosenWithTheKeyboardMovesItOnceToTheNewPagesC
         ASSERT_NE(before, nullptr);
         ASSERT_TRUE(reader.waitFor(QStringLiteral("combo box"), before->text(QAccessible::Name)))
             << reader.trail().toStdString();
+        // Opened with Down, the next language reached in its list and chosen with Return: a closed
+        // choice changes only so.
+        auto* opened = qobject_cast<QComboBox*>(old.data());
+        ASSERT_NE(opened, nullptr);
+        const int row = opened->currentIndex() + (QString::fromLatin1(change.key) == u"Down" ? 1 : -1);
+        ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+        ASSERT_TRUE(waitUntil([&] { return opened->view()->isVisible(); }, kPatience)) << "Down opened no list";
+        ASSERT_TRUE(pressKeys(QString::fromLatin1(change.key)));
+        ASSERT_TRUE(waitUntil([&] { return opened->view()->currentIndex().row() == row; }, kPatience));
+        // Heard in the list before Return: what the listener tells late is not Return's.
+        ASSERT_TRUE(reader.waitFor(QStringLiteral("list item"), opened->itemText(row))) << reader.trail().toStdString();
         clearMoves();
         reader.mark();
-        ASSERT_TRUE(pressKeys(QString::fromLatin1(change.key)));
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
         QComboBox* choice = nullptr;
         ASSERT_TRUE(waitUntil(
             [&] {

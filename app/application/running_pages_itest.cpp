@@ -1619,7 +1619,7 @@ TEST_F(RunningApplication, WhatADialogOrALanguageChangeEndsHandsTheKeyboardBackT
                 EXPECT_EQ(now->verticalScrollBar()->value(), foot) << "the question scrolled the page" << in;
             }
 
-            // The language, changed with the arrows on its menu and changed back.
+            // The language, changed in its menu's list with the arrows and changed back.
             ASSERT_TRUE(pressKeys(QStringLiteral("shift")));
             sidebar()->rowFor(QStringLiteral("account"))->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(tabTo(QStringLiteral("account-language-picker"))) << "Tab does not reach Language" << in;
@@ -1627,7 +1627,14 @@ TEST_F(RunningApplication, WhatADialogOrALanguageChangeEndsHandsTheKeyboardBackT
             const bool english = language == AppLanguage::english;
             for (const char* key : {english ? "Down" : "Up", english ? "Up" : "Down"}) {
                 const QString before = AppLanguage::current().rawValue();
+                // Opened with Down, the language reached with the arrow and chosen with Return: a
+                // closed choice changes only so.
+                auto* menu = qobject_cast<QComboBox*>(QApplication::focusWidget());
+                ASSERT_NE(menu, nullptr) << "the keyboard is on " << focusedName() << in;
+                ASSERT_TRUE(pressKeys(QStringLiteral("Down")));
+                ASSERT_TRUE(waitUntil([&] { return menu->view()->isVisible(); })) << "Down opened no list" << in;
                 ASSERT_TRUE(pressKeys(QString::fromLatin1(key)));
+                ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
                 ASSERT_TRUE(waitUntil([&] { return AppLanguage::current().rawValue() != before; }))
                     << key << " did not change the language" << in << "; the keyboard is on " << focusedName();
                 // The page is made again in the new language once the change has gone round.

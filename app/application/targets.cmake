@@ -203,7 +203,7 @@ if(TARGET brimvale_standin)
     #   with a screen reader listening (the rounds above run without one).
     set(roundsWithAScreenReader_filter Pages/KeyboardWalkShard.*)
     set(roundsWithAScreenReader_keyring kw-rounds-reader)
-    set(roundsWithAScreenReader_cost 60)
+    set(roundsWithAScreenReader_cost 200)
     set(roundsWithAScreenReader_reader BRIMVALE_WALK_WITH_A_SCREEN_READER=1
         KEYBOARD_WALK_PAGES=utility.apiClient,utility.downloads,sharedNote,translation)
     foreach(shard IN ITEMS handBacks keysAfterActions questions toolQuestions withAScreenReader debuggerTables
