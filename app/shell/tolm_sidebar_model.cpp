@@ -129,6 +129,10 @@ void TolmSidebarModel::activate(const QString& id) {
         }
         return;
     }
+    if (selection() == id) {
+        Q_EMIT chosenAgain(id);
+        return;
+    }
     selection_->setSelection(id);
 }
 

@@ -99,6 +99,8 @@ public:
 Q_SIGNALS:
     // Anything a row draws changed: selection, expansion, attention.
     void changed();
+    // The row already selected was chosen again: its section goes back to its first page.
+    void chosenAgain(const QString& id);
     // The set of rows changed (a group was expanded or collapsed).
     void rowsChanged();
     void hoveredItemChanged();

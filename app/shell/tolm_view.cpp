@@ -17,6 +17,7 @@
 #include "app/shell/keys_held_on_the_way_in.h"
 #include "app/shell/tolm_sidebar.h"
 #include "app/shell/tolm_sidebar_column.h"
+#include "app/shell/tolm_sidebar_entries.h"
 #include "app/shell/tolm_sidebar_model.h"
 #include "app/shell/tolm_sidebar_palette.h"
 #include "app/shell/tolm_tools.h"
@@ -206,6 +207,18 @@ TolmView::TolmView(TolmServices services, OpenWindow openWindow, std::optional<Q
     const auto openFiles = [this] { model_->openFiles(); };
     sidebarModel_ = new TolmSidebarModel(model_->selectionState(), openFiles, false, this);
     railModel_ = new TolmSidebarModel(model_->selectionState(), openFiles, true, this);
+    // The Account entry clicked on its own About or feedback page goes back to the account's
+    // overview, as choosing a section shows its first page.
+    for (TolmSidebarModel* sidebar : {sidebarModel_, railModel_}) {
+        connect(sidebar, &TolmSidebarModel::chosenAgain, this, [this](const QString& id) {
+            if (id != TolmSidebarEntries::account().id()) {
+                return;
+            }
+            if (auto* account = qobject_cast<AccountDevicesView*>(pages_->currentWidget())) {
+                account->setPage(AccountDevicesView::Page::overview);
+            }
+        });
+    }
 
     splitter_ = new QSplitter(Qt::Horizontal, this);
     splitter_->setChildrenCollapsible(true);

@@ -510,6 +510,29 @@ TEST_F(TolmViewTest, TheAccountsStorageFolderRowOpensTheSettingsWindow) {
     EXPECT_EQ(opened, std::vector<QString>{QStringLiteral("settings")});
 }
 
+// The Account entry clicked while its About page shows goes back to the account's overview, as
+// clicking an entry shows its section's first page; the window's title follows.
+TEST_F(TolmViewTest, TheAccountEntryClickedOnItsAboutPageShowsTheAccount) {
+    view->select(QStringLiteral("account"));
+    auto* account = qobject_cast<AccountDevicesView*>(view->currentPage());
+    ASSERT_NE(account, nullptr);
+    auto* about = account->findChild<QAbstractButton*>(QStringLiteral("account-about"));
+    ASSERT_NE(about, nullptr);
+    QTest::mouseClick(about, Qt::LeftButton);
+    ASSERT_EQ(account->page(), AccountDevicesView::Page::about);
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("About"));
+    TolmSidebarRow* entry = sidebar()->rowFor(QStringLiteral("account"));
+    ASSERT_NE(entry, nullptr);
+    QTest::mouseClick(entry, Qt::LeftButton);
+    EXPECT_EQ(account->page(), AccountDevicesView::Page::overview) << "the About page stayed";
+    EXPECT_TRUE(brimvale::testing::waitUntil([&] {
+        return view->windowTitle() == QStringLiteral("Account");
+    })) << view->windowTitle().toStdString();
+    view->resize(880, 620);
+    QCoreApplication::processEvents();
+    brimvale::testing::keepScreenshot(view->grab().toImage(), QStringLiteral("account-entry-again"));
+}
+
 TEST_F(TolmViewTest, APlaceholderSaysPlainlyThatItsSectionIsNotBuilt) {
     view->select(QStringLiteral("tasks"));
     auto* page = qobject_cast<UnbuiltSectionPage*>(view->currentPage());

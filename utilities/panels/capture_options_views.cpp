@@ -2,6 +2,7 @@
 
 #include "foundation/localization/localizer.h"
 #include "utilities/panels/microphone_picker.h"
+#include "utilities/recording/recording_size_choices.h"
 #include "utilities/settings/utilities_settings.h"
 
 #include <QCheckBox>
@@ -139,7 +140,16 @@ RecordingOptionsView::RecordingOptionsView(UtilitiesSettings& settings, AudioInp
 }
 
 void RecordingOptionsView::refresh() {
-    selectData(resolution_, rawValueOf(settings_.recordingResolution()));
+    // "1080p" only where it records something other than "Original Size" would.
+    const bool offersFullHD = fullHDReducesADisplay(desktopDisplaySizes());
+    const int fullHD = resolution_->findData(rawValueOf(RecordingResolution::fullHD));
+    if (!offersFullHD && fullHD >= 0) {
+        resolution_->removeItem(fullHD);
+    } else if (offersFullHD && fullHD < 0) {
+        resolution_->insertItem(0, Localizer::tr("1080p"), rawValueOf(RecordingResolution::fullHD));
+    }
+    selectData(resolution_,
+               rawValueOf(offersFullHD ? settings_.recordingResolution() : RecordingResolution::native));
     selectData(countdown_, settings_.recordingDelay());
     setChecked(pointer_, settings_.recordingShowsCursor());
     setChecked(systemAudio_, settings_.recordingSystemAudio());

@@ -70,13 +70,16 @@ TEST_F(CaptureOptionsTest, RecordingChoicesAndTheMicrophoneKeepsItsDeviceWhileSw
     inputs_.setInputs({{QStringLiteral("mic.a"), QStringLiteral("Desk")}, {QStringLiteral("mic.b"), QStringLiteral("Desk")}});
     RecordingOptionsView view(*settings_, inputs_);
     view.show();
-    EXPECT_EQ(view.resolutionPicker()->currentText(), QStringLiteral("1080p"));
+    // This desktop's display is 1280 × 800: "1080p" would record what "Original Size" does, and is
+    // not offered.
+    EXPECT_EQ(view.resolutionPicker()->count(), 1);
+    EXPECT_EQ(view.resolutionPicker()->currentText(), QStringLiteral("Original Size"));
     EXPECT_EQ(view.countdownPicker()->currentText(), QStringLiteral("3 seconds"));
     EXPECT_TRUE(view.pointerSwitch()->isChecked());
     EXPECT_TRUE(view.systemAudioSwitch()->isChecked());
     EXPECT_TRUE(view.microphonePicker()->isHidden());
 
-    choose(view.resolutionPicker(), 1);
+    choose(view.resolutionPicker(), 0);
     choose(view.countdownPicker(), 0);
     view.systemAudioSwitch()->click();
     view.microphoneSwitch()->click();

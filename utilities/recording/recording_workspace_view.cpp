@@ -14,6 +14,7 @@
 #include "utilities/hub/utility_message_row.h"
 #include "utilities/model/clock_duration.h"
 #include "utilities/recording/recording_service.h"
+#include "utilities/recording/recording_size_choices.h"
 #include "utilities/settings/utilities_settings.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -213,6 +215,9 @@ RecordingWorkspaceView::RecordingWorkspaceView(UtilitiesCoordinator& coordinator
     layout->addWidget(strip, 1);
 
     connect(&coordinator_, &UtilitiesCoordinator::stateChanged, this, &RecordingWorkspaceView::refresh);
+    // The sizes offered follow the displays.
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, &RecordingWorkspaceView::refresh);
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, &RecordingWorkspaceView::refresh);
     RecordingService& recorder = coordinator_.recorder();
     connect(&recorder, &RecordingService::phaseChanged, this, [this](RecordingPhase phase) {
         // An open confirmation closes once the recording ends by other means.
@@ -495,7 +500,12 @@ void RecordingWorkspaceView::refresh() {
     microphoneDevice_->setVisible(settings.recordingMicrophone());
     refreshMicrophonePicker();
     countdown_->setValue(settings.recordingDelay());
-    resolution_->setValue(static_cast<int>(settings.recordingResolution()));
+    // "1080p" only where it records something other than "Native" would; the setting is kept for
+    // a larger display.
+    const bool offersFullHD = fullHDReducesADisplay(desktopDisplaySizes());
+    resolution_->button(static_cast<int>(RecordingResolution::fullHD))->setVisible(offersFullHD);
+    resolution_->setValue(
+        static_cast<int>(offersFullHD ? settings.recordingResolution() : RecordingResolution::native));
     // The hint stands beside the line while both fit, else below it.
     const int margin = compact_ ? 24 : 32;
     const bool wideHeader = !hint || subtitle_->sizeHint().width() + 20 + shortcutHint_->sizeHint().width() <=

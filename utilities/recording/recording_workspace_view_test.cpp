@@ -4,6 +4,7 @@
 #include "utilities/coordinator/coordinator_test_world.h"
 #include "utilities/hub/segmented_picker.h"
 #include "utilities/recording/movie_probe_for_tests.h"
+#include "utilities/recording/recording_size_choices.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -287,7 +288,7 @@ TEST_F(RecordingPageTest, EveryWordFollowsALiveLanguageSwitchAndTheChoicesAndFoc
         EXPECT_EQ(heading->text(), QString::fromUtf8(c.recent));
         EXPECT_EQ(emptyTitle(), QString::fromUtf8(c.empty));
         EXPECT_EQ(countdown->value(), 3) << "the chosen delay stays";
-        EXPECT_EQ(resolution->value(), static_cast<int>(RecordingResolution::fullHD))
+        EXPECT_EQ(world.settings.recordingResolution(), RecordingResolution::fullHD)
             << "the chosen resolution stays";
         EXPECT_EQ(page->focusWidget(), native) << "the keyboard stays where it was";
         page->resize(880 - 230, 620);
@@ -296,6 +297,41 @@ TEST_F(RecordingPageTest, EveryWordFollowsALiveLanguageSwitchAndTheChoicesAndFoc
                             .arg(AppLanguage(c.shown).rawValue())
                             .toUtf8()
                             .constData());
+    }
+}
+
+// On a desktop whose displays are all 1920 × 1080 or smaller (this one: 1280 × 800), "1080p" would
+// record what "Native" records: only "Native" is offered, and chosen, while the setting is kept.
+TEST_F(RecordingPageTest, OnlySizesTheDisplaysCanGiveAreOffered) {
+    ASSERT_FALSE(fullHDReducesADisplay(desktopDisplaySizes())) << "the test's desktop is larger than 1080p";
+    world.settings.setRecordingResolution(RecordingResolution::fullHD);
+    auto* resolution = page->findChild<SegmentedPicker*>(QStringLiteral("utilitiesRecordingResolution"));
+    ASSERT_NE(resolution, nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        return !resolution->button(static_cast<int>(RecordingResolution::fullHD))->isVisibleTo(page.get());
+    })) << "1080p offered for a display that is smaller";
+    EXPECT_EQ(resolution->value(), static_cast<int>(RecordingResolution::native));
+    EXPECT_EQ(world.settings.recordingResolution(), RecordingResolution::fullHD)
+        << "kept for a larger display";
+    page->resize(880 - 230, 620);
+    QCoreApplication::processEvents();
+    saveShot(*page, "recording-page-sizes-880.png");
+}
+
+TEST(RecordingSizeChoices, Offers1080pOnlyWhereItMakesTheMovieSmaller) {
+    const struct {
+        QList<QSize> displays;
+        bool offered;
+    } cases[] = {
+        {{QSize(1280, 800)}, false},
+        {{QSize(1920, 1080)}, false},
+        {{QSize(1920, 1200)}, true},
+        {{QSize(2560, 1440)}, true},
+        {{QSize(1280, 800), QSize(3840, 2160)}, true},
+        {{}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fullHDReducesADisplay(c.displays), c.offered) << c.displays.size();
     }
 }
 

@@ -443,8 +443,12 @@ void SharedNotePage::refresh() {
     } else {
         footer_->setText(Localizer::tr("Saved locally"));  // in the status's words
     }
-    size_->setText(QString::asprintf("%.1f", static_cast<double>(text.toUtf8().size()) / 1024.0) +
-                   QStringLiteral(" / 128 KB"));
+    // Under a kilobyte the count is in bytes: "0.0" for 15 bytes typed read as if nothing were there.
+    const qint64 bytes = text.toUtf8().size();
+    const QString used = bytes < 1024
+                             ? Localizer::count(QT_TRANSLATE_N_NOOP("Localizable", "%lld bytes"), bytes)
+                             : QString::asprintf("%.1f", static_cast<double>(bytes) / 1024.0);
+    size_->setText(used + QStringLiteral(" / 128 KB"));
 }
 
 }  // namespace brimvale

@@ -6,12 +6,14 @@
 #include "sharing/note/views/shared_note_editor.h"
 #include "sharing/note/views/shared_note_preview.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/test_languages.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,12 +57,28 @@ TEST_F(SharedNotePageTest, WithoutAPeerEverythingIsLocalAndTheCounterCountsBytes
     EXPECT_EQ(label(page, "sharedNoteConnectionLine"), QStringLiteral("Not connected"));
     EXPECT_EQ(label(page, "sharedNoteStatus"), QStringLiteral("Saved locally"));
     EXPECT_EQ(label(page, "sharedNoteFooter"), QString());
-    EXPECT_EQ(label(page, "sharedNoteSize"), QStringLiteral("0.0 / 128 KB"));
+    EXPECT_EQ(label(page, "sharedNoteSize"), QStringLiteral("0 bytes / 128 KB"));
     EXPECT_TRUE(page.findChild<QLabel*>(QStringLiteral("sharedNotePlaceholder"))->isVisible());
     EXPECT_FALSE(button(page, "sharedNoteClear")->isEnabled());
     QTest::mouseClick(button(page, "sharedNoteConnect"), Qt::LeftButton);
     EXPECT_EQ(connects, 1);
 
+    // Typed key by key: under a kilobyte the counter says the bytes, in the app language.
+    auto* editor = page.findChild<QPlainTextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    QTest::keyClicks(editor, QStringLiteral("fifteen bytes!!"));
+    ASSERT_TRUE(waitUntil([&] { return session_.document().text == QStringLiteral("fifteen bytes!!"); }));
+    EXPECT_EQ(label(page, "sharedNoteSize"), QStringLiteral("15 bytes / 128 KB"));
+    {
+        testing::TestLanguages language;
+        language.use(AppLanguage::simplifiedChinese);
+        ASSERT_TRUE(session_.applyEdit(QStringLiteral("fifteen bytes!?")));
+        EXPECT_EQ(label(page, "sharedNoteSize"), QStringLiteral("15 字节 / 128 KB"));
+        page.resize(880 - 230, 620 - 57);
+        QCoreApplication::processEvents();
+        testing::keepScreenshot(page.grab().toImage(), QStringLiteral("shared-note-bytes-zh"));
+    }
     ASSERT_TRUE(session_.applyEdit(QString(768, QChar(0x00e9))));  // 1,536 bytes
     EXPECT_EQ(label(page, "sharedNoteSize"), QStringLiteral("1.5 / 128 KB"));
     EXPECT_TRUE(button(page, "sharedNoteClear")->isEnabled());
