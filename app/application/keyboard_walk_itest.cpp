@@ -63,6 +63,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -3410,14 +3411,19 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
 // keyboard nowhere, and a click on the button, which takes none: the path typed key by key into
 // its dialog and Return. The file loads and the keyboard comes back to the button, where the user
 // was, in one move, the sidebar where it was (Qt alone gave it to the sidebar's first entry,
-// scrolled to the top, where the next Return opened Remote devices). In both languages.
+// scrolled to the top, where the next Return opened Remote devices). Then a click on Open Changed
+// File… with the keyboard still on the Original side's button: the keyboard comes back to the
+// Changed side's button (it went back to the Original side's, whose Space then opened that side's
+// dialog and replaced its text). In both languages.
 TEST_F(KeyboardHandBack, TextComparesOpenDialogAfterAClickGivesTheKeyboardBackToItsButton) {
-    const QString path = home_->path() + QStringLiteral("/compare-original.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("alpha\nbeta\n");
-    }
+    struct Side {
+        const char* button;
+        const char* suffix;
+        const char* file;
+        const char* text;
+    };
+    const Side sides[] = {{"textDiffOpenOriginal", "Original", "compare-original.txt", "alpha\nbeta\n"},
+                          {"textDiffOpenChanged", "Changed", "compare-changed.txt", "gamma\ndelta\n"}};
     const auto clickOn = [](const QWidget* widget) {
         const QPoint middle = middleWhereItShows(widget);
         return QProcess::execute(QStringLiteral("xdotool"),
@@ -3439,42 +3445,57 @@ TEST_F(KeyboardHandBack, TextComparesOpenDialogAfterAClickGivesTheKeyboardBackTo
                               kPatience));
         ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience));
         QWidget* page = window_->currentPage();
-        auto* open = shownChild<QAbstractButton>(page, QStringLiteral("textDiffOpenOriginal"));
-        ASSERT_NE(open, nullptr);
-        ASSERT_TRUE(clickOn(open));
-        QPointer<QFileDialog> dialog = testing::waitForFileDialog();
-        ASSERT_NE(dialog, nullptr) << "the folder button opened no dialog";
-        ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow() && dialog->isAncestorOf(QApplication::focusWidget()); },
-                              kPatience))
-            << "the dialog has no keyboard";
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path}),
-                  0);
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                return field != nullptr && field->text() == path;
-            },
-            kPatience))
-            << "the path did not arrive in the dialog";
-        clearMoves();
-        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-        ASSERT_TRUE(waitUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, kPatience));
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                auto* editor = shownChild<QWidget>(page, QStringLiteral("textDiffOriginalEditor"));
-                return editor != nullptr && editor->inputMethodQuery(Qt::ImSurroundingText).toString().startsWith(u"alpha");
-            },
-            kPatience))
-            << "the file did not load";
-        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == open; }, kPatience))
-            << "after the dialog the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
-        for (const Move& move : moves_) {
-            EXPECT_TRUE(move.to == open) << "the keyboard stopped on " << move.name.toStdString() << " on its way";
+        for (const Side& side : sides) {
+            SCOPED_TRACE(side.button);
+            // A file of its own in each language, so each open shows anew.
+            const QString name = AppLanguage(language).rawValue() + u'-' + QString::fromLatin1(side.file);
+            const QString path = home_->path() + u'/' + name;
+            {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(side.text);
+            }
+            auto* open = shownChild<QAbstractButton>(page, QString::fromLatin1(side.button));
+            ASSERT_NE(open, nullptr);
+            ASSERT_TRUE(clickOn(open));
+            QPointer<QFileDialog> dialog = testing::waitForFileDialog();
+            ASSERT_NE(dialog, nullptr) << "the folder button opened no dialog";
+            ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow() && dialog->isAncestorOf(QApplication::focusWidget()); },
+                                  kPatience))
+                << "the dialog has no keyboard";
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path}),
+                      0);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    return field != nullptr && field->text() == path;
+                },
+                kPatience))
+                << "the path did not arrive in the dialog";
+            clearMoves();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, kPatience));
+            // Its side names the file once it shows (the editors give way to the comparison once
+            // both sides hold text).
+            const QString subtitle = QStringLiteral("textDiffSubtitle") + QString::fromLatin1(side.suffix);
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    auto* label = shownChild<QLabel>(page, subtitle);
+                    return label != nullptr && label->text().contains(name);
+                },
+                kPatience))
+                << "the file did not load";
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == open; }, kPatience))
+                << "after the dialog the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+            for (const Move& move : moves_) {
+                EXPECT_TRUE(move.to == open) << "the keyboard stopped on " << move.name.toStdString() << " on its way";
+            }
+            EXPECT_EQ(sidebarScroll()->value(), listAt) << "the sidebar scrolled";
+            testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                    QStringLiteral("text-compare-after-open-dialog-%1-%2")
+                                        .arg(AppLanguage(language).rawValue(), QString::fromLatin1(side.button)));
         }
-        EXPECT_EQ(sidebarScroll()->value(), listAt) << "the sidebar scrolled";
-        testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
-                                QStringLiteral("text-compare-after-open-dialog-%1").arg(AppLanguage(language).rawValue()));
     }
     app_->language().setLanguage(AppLanguage::english);
 }

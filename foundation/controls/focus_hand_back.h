@@ -155,6 +155,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The control the window's last click was on, when it takes the keyboard and no key came
+    // since, and the keyboard is not on it: the dialog now opening over `over` came from it.
+    QWidget* openedByAClickOn(QWidget* over) const;
     // When a wait gives the keyboard back: after a dialog, when it was lost (FocusHandBack::lost);
     // to a window shown again, wherever it is meanwhile; when it was left nowhere, while it is
     // still nowhere.
@@ -231,7 +234,7 @@ private:
     // something in them has it again.
     std::set<QObject*> nowhereAfterTheMouse_;
     // The control that takes the keyboard which each window's last click was on, while no key
-    // came after it: a dialog that click opened while the keyboard was nowhere gives it back there.
+    // came after it: a dialog that click opened gives the keyboard back there.
     std::map<QObject*, QPointer<QWidget>> clicked_;
     // Windows whose keyboard was just left nowhere, until the wait that follows begins.
     std::set<QObject*> leftNowhere_;
