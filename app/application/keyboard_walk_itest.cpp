@@ -25,6 +25,9 @@
 #include "app/testsupport/page_inspection.h"
 #include "app/testsupport/running_app_steps.h"
 #include "app/testsupport/signed_in_application.h"
+#include "git/views/git_file_editor_surface.h"
+#include "git/views/git_files_view.h"
+#include "git/views/git_workspace_view.h"
 
 #include "account/session/account_session.h"
 #include "apidebugger/workspace/api_debugger_model.h"
@@ -3498,6 +3501,108 @@ TEST_F(KeyboardHandBack, TextComparesOpenDialogAfterAClickGivesTheKeyboardBackTo
         }
     }
     app_->language().setLanguage(AppLanguage::english);
+}
+
+// Git's Files tab with a file edited, a click on another file in the tree, and its question
+// answered with Return (Keep Editing): the keyboard goes back to the editor at its caret, so the
+// words typed next go on the draft and Ctrl+S saves them (the keyboard stayed on the tree, whose
+// type-ahead took the words, and Ctrl+S saved nothing). Keys and clicks through the X server.
+TEST_F(KeyboardHandBack, KeepEditingGivesTheKeyboardBackToTheEditorAtItsCaret) {
+    const QString folder = home_->path() + QStringLiteral("/Projects/kept-editing");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(git(folder, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+                             QStringLiteral("main")}));
+    for (const char* name : {"a.txt", "b.txt"}) {
+        QFile file(folder + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("alpha\n");
+    }
+    const auto clickAt = [](const QPoint& at) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(at.x()),
+                                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}) ==
+               0;
+    };
+    QWidget* page = showWithKeyboardOnEntry(QStringLiteral("git"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* add = page->findChild<QAbstractButton*>(QStringLiteral("gitAddFolder"));
+            return add != nullptr && add->isEnabled();
+        },
+        kPatience));
+    ASSERT_EQ(testing::openFolderOnGitPage(page, folder, kPatience).toStdString(), "");
+    // The Files tab, clicked.
+    QTabBar* views = nullptr;
+    int filesTab = -1;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (QTabBar* bar : window_->currentPage()->findChildren<QTabBar*>()) {
+                for (int tab = 0; bar->isVisible() && tab < bar->count(); ++tab) {
+                    if (bar->tabText(tab) == u"Files") {
+                        views = bar;
+                        filesTab = tab;
+                    }
+                }
+            }
+            return views != nullptr;
+        },
+        kPatience))
+        << "no Files tab";
+    ASSERT_TRUE(clickAt(views->mapToGlobal(views->tabRect(filesTab).center())));
+    GitFilesView* files = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* view = qobject_cast<GitWorkspaceView*>(window_->currentPage());
+            view = view != nullptr ? view : window_->currentPage()->findChild<GitWorkspaceView*>();
+            return view != nullptr && (files = view->filesView()) != nullptr;
+        },
+        kPatience));
+    ASSERT_TRUE(waitUntil(
+        [&] { return files->isVisible() && files->itemFor(QStringLiteral("a.txt")) != nullptr; }, kPatience));
+    const auto clickFile = [&](const char* name) {
+        QTreeWidget* tree = files->tree();
+        QTreeWidgetItem* item = files->itemFor(QString::fromLatin1(name));
+        return item != nullptr && clickAt(tree->viewport()->mapToGlobal(tree->visualItemRect(item).center()));
+    };
+    ASSERT_TRUE(clickFile("a.txt"));
+    GitFileEditorSurface* editor = files->surface();
+    ASSERT_TRUE(waitUntil(
+        [&] { return editor->isVisible() && editor->isEnabled() && editor->toPlainText() == u"alpha\n"; },
+        kPatience))
+        << "a.txt did not open";
+    ASSERT_TRUE(clickAt(editor->viewport()->mapToGlobal(editor->viewport()->rect().center())));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }, kPatience));
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+End")));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                            QStringLiteral("20"), QStringLiteral("more")}),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return editor->toPlainText() == u"alpha\nmore"; }, kPatience));
+    // Another file clicked asks first; Return answers Keep Editing.
+    ASSERT_TRUE(clickFile("b.txt"));
+    QPointer<QMessageBox> question;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return question != nullptr && question->isActiveWindow() &&
+                   question->objectName() == u"gitLeavePrompt";
+        },
+        kPatience))
+        << "no question before leaving the edited file";
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }, kPatience))
+        << "after Keep Editing the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                            QStringLiteral("20"), QStringLiteral(" kept")}),
+              0);
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+s")));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QFile saved(folder + QStringLiteral("/a.txt"));
+            return saved.open(QIODevice::ReadOnly) && saved.readAll() == "alpha\nmore kept";
+        },
+        kPatience))
+        << "the editor reads \"" << editor->toPlainText().toStdString() << "\"";
 }
 
 // Translation's Original is a text field, not a code editor: Tab leaves it and Shift+Tab comes back,

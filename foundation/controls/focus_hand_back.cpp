@@ -952,6 +952,12 @@ QWidget* WindowFocusHandBack::openedByAClickOn(QWidget* over) const {
     return clicked->second;
 }
 
+QWidget* WindowFocusHandBack::keyboardBackTo(const QWidget* dialog, const QWidget* over) {
+    auto* back = qobject_cast<QWidget*>(dialog->property(FocusHandBack::kKeyboardBackTo).value<QObject*>());
+    return back != nullptr && over != nullptr && back->window() == over && takesKeyboard(back) ? back
+                                                                                               : nullptr;
+}
+
 bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     switch (type) {
@@ -1069,6 +1075,9 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
         // Qt alone gives it, nor to the control the keyboard was left on before the click.
         if (QWidget* clicked = openedByAClickOn(over); clicked != nullptr) {
             clicked->setFocus(Qt::OtherFocusReason);
+        }
+        if (QWidget* back = keyboardBackTo(dialog, over); back != nullptr) {
+            back->setFocus(Qt::OtherFocusReason);
         }
         FocusHandBack place(over);
         Kind kind = Kind::afterDialog;
