@@ -66,16 +66,17 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -3603,6 +3604,67 @@ TEST_F(KeyboardHandBack, KeepEditingGivesTheKeyboardBackToTheEditorAtItsCaret) {
         },
         kPatience))
         << "the editor reads \"" << editor->toPlainText().toStdString() << "\"";
+}
+
+// The sidebar's more-below hint at 880×620, clicked through the X server until the list reaches
+// its end, and then again 0.45 and 0.6 s after the click that reached it, the pointer resting on
+// it: no click opens the entry that the hint stood over (Disk Cleanup opened; clicks up to 0.38 s
+// apart were caught). Once the pointer leaves it, the hint goes and the entry takes clicks again.
+TEST_F(KeyboardHandBack, ClicksOnTheSidebarsMoreBelowHintNeverOpenTheEntryUnderIt) {
+    const QSize before = window_->size();
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, {880, 620}));
+    showWithKeyboardOnEntry(QStringLiteral("tasks"));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QString shown = window_->content()->model()->selection();
+    QWidget* hint = sidebar()->moreBelowHint();
+    ASSERT_NE(hint, nullptr);
+    const auto pointer = [](const QStringList& commands) {
+        return QProcess::execute(QStringLiteral("xdotool"), commands) == 0;
+    };
+    for (const char* pause : {"0.45", "0.6"}) {
+        SCOPED_TRACE(pause);
+        sidebarScroll()->setValue(0);
+        ASSERT_TRUE(waitUntil([&] { return hint->isVisible(); }, kPatience)) << "no hint at 880×620";
+        const QPoint at = middleWhereItShows(hint);
+        ASSERT_TRUE(pointer({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+        // Clicked on until the list reaches its end, each click taken before the next.
+        for (int click = 0; click < 40 && sidebarScroll()->value() < sidebarScroll()->maximum(); ++click) {
+            const int was = sidebarScroll()->value();
+            ASSERT_TRUE(pointer({QStringLiteral("click"), QStringLiteral("1")}));
+            ASSERT_TRUE(waitUntil([&] { return sidebarScroll()->value() != was; }, kPatience))
+                << "a click on the hint did not scroll the list";
+        }
+        ASSERT_EQ(sidebarScroll()->value(), sidebarScroll()->maximum());
+        // The user's own rhythm: two more clicks, each `pause` after the one before.
+        ASSERT_TRUE(pointer({QStringLiteral("sleep"), QString::fromLatin1(pause), QStringLiteral("click"),
+                             QStringLiteral("1"), QStringLiteral("sleep"), QString::fromLatin1(pause),
+                             QStringLiteral("click"), QStringLiteral("1")}));
+        // Both clicks taken before the look: a move of the pointer made after them reaches the
+        // window after them.
+        struct LastMove : QObject {
+            QPoint at;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::MouseMove) {
+                    at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                }
+                return false;
+            }
+        } moved;
+        qApp->installEventFilter(&moved);
+        ASSERT_TRUE(
+            pointer({QStringLiteral("mousemove"), QString::number(at.x() + 1), QString::number(at.y())}));
+        EXPECT_TRUE(waitUntil([&] { return moved.at == at + QPoint(1, 0); }, kPatience));
+        qApp->removeEventFilter(&moved);
+        EXPECT_TRUE(hint->isVisible()) << "the hint went with the pointer still on it";
+        EXPECT_EQ(window_->content()->model()->selection().toStdString(), shown.toStdString())
+            << "a click on the hint opened the entry under it";
+        // The pointer leaves: the hint goes, and the entry under it takes clicks again.
+        ASSERT_TRUE(pointer({QStringLiteral("mousemove"), QString::number(at.x() + window_->width()),
+                             QString::number(at.y())}));
+        EXPECT_TRUE(waitUntil([&] { return !hint->isVisible(); }, kPatience))
+            << "the hint stays after the pointer left";
+    }
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, before));
 }
 
 // Translation's Original is a text field, not a code editor: Tab leaves it and Shift+Tab comes back,
