@@ -25,6 +25,9 @@
 #include "app/testsupport/page_inspection.h"
 #include "app/testsupport/running_app_steps.h"
 #include "app/testsupport/signed_in_application.h"
+#include "git/views/git_file_editor_surface.h"
+#include "git/views/git_files_view.h"
+#include "git/views/git_workspace_view.h"
 
 #include "account/session/account_session.h"
 #include "apidebugger/workspace/api_debugger_model.h"
@@ -67,11 +70,13 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -3686,14 +3691,19 @@ TEST_F(KeyboardHandBack, ARecordingStartedPutsTheKeyboardOnItsFirstControl) {
 // keyboard nowhere, and a click on the button, which takes none: the path typed key by key into
 // its dialog and Return. The file loads and the keyboard comes back to the button, where the user
 // was, in one move, the sidebar where it was (Qt alone gave it to the sidebar's first entry,
-// scrolled to the top, where the next Return opened Remote devices). In both languages.
+// scrolled to the top, where the next Return opened Remote devices). Then a click on Open Changed
+// File… with the keyboard still on the Original side's button: the keyboard comes back to the
+// Changed side's button (it went back to the Original side's, whose Space then opened that side's
+// dialog and replaced its text). In both languages.
 TEST_F(KeyboardHandBack, TextComparesOpenDialogAfterAClickGivesTheKeyboardBackToItsButton) {
-    const QString path = home_->path() + QStringLiteral("/compare-original.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("alpha\nbeta\n");
-    }
+    struct Side {
+        const char* button;
+        const char* suffix;
+        const char* file;
+        const char* text;
+    };
+    const Side sides[] = {{"textDiffOpenOriginal", "Original", "compare-original.txt", "alpha\nbeta\n"},
+                          {"textDiffOpenChanged", "Changed", "compare-changed.txt", "gamma\ndelta\n"}};
     const auto clickOn = [](const QWidget* widget) {
         const QPoint middle = middleWhereItShows(widget);
         return QProcess::execute(QStringLiteral("xdotool"),
@@ -3715,44 +3725,222 @@ TEST_F(KeyboardHandBack, TextComparesOpenDialogAfterAClickGivesTheKeyboardBackTo
                               kPatience));
         ASSERT_TRUE(testing::letPageSettle([this] { return window_->currentPage(); }, kPatience));
         QWidget* page = window_->currentPage();
-        auto* open = shownChild<QAbstractButton>(page, QStringLiteral("textDiffOpenOriginal"));
-        ASSERT_NE(open, nullptr);
-        ASSERT_TRUE(clickOn(open));
-        QPointer<QFileDialog> dialog = testing::waitForFileDialog();
-        ASSERT_NE(dialog, nullptr) << "the folder button opened no dialog";
-        ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow() && dialog->isAncestorOf(QApplication::focusWidget()); },
-                              kPatience))
-            << "the dialog has no keyboard";
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path}),
-                  0);
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-                return field != nullptr && field->text() == path;
-            },
-            kPatience))
-            << "the path did not arrive in the dialog";
-        clearMoves();
-        ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-        ASSERT_TRUE(waitUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, kPatience));
-        EXPECT_TRUE(waitUntil(
-            [&] {
-                auto* editor = shownChild<QWidget>(page, QStringLiteral("textDiffOriginalEditor"));
-                return editor != nullptr && editor->inputMethodQuery(Qt::ImSurroundingText).toString().startsWith(u"alpha");
-            },
-            kPatience))
-            << "the file did not load";
-        EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == open; }, kPatience))
-            << "after the dialog the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
-        for (const Move& move : moves_) {
-            EXPECT_TRUE(move.to == open) << "the keyboard stopped on " << move.name.toStdString() << " on its way";
+        for (const Side& side : sides) {
+            SCOPED_TRACE(side.button);
+            // A file of its own in each language, so each open shows anew.
+            const QString name = AppLanguage(language).rawValue() + u'-' + QString::fromLatin1(side.file);
+            const QString path = home_->path() + u'/' + name;
+            {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(side.text);
+            }
+            auto* open = shownChild<QAbstractButton>(page, QString::fromLatin1(side.button));
+            ASSERT_NE(open, nullptr);
+            ASSERT_TRUE(clickOn(open));
+            QPointer<QFileDialog> dialog = testing::waitForFileDialog();
+            ASSERT_NE(dialog, nullptr) << "the folder button opened no dialog";
+            ASSERT_TRUE(waitUntil([&] { return dialog->isActiveWindow() && dialog->isAncestorOf(QApplication::focusWidget()); },
+                                  kPatience))
+                << "the dialog has no keyboard";
+            ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                        {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), path}),
+                      0);
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                    return field != nullptr && field->text() == path;
+                },
+                kPatience))
+                << "the path did not arrive in the dialog";
+            clearMoves();
+            ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+            ASSERT_TRUE(waitUntil([&] { return dialog == nullptr || !dialog->isVisible(); }, kPatience));
+            // Its side names the file once it shows (the editors give way to the comparison once
+            // both sides hold text).
+            const QString subtitle = QStringLiteral("textDiffSubtitle") + QString::fromLatin1(side.suffix);
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    auto* label = shownChild<QLabel>(page, subtitle);
+                    return label != nullptr && label->text().contains(name);
+                },
+                kPatience))
+                << "the file did not load";
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == open; }, kPatience))
+                << "after the dialog the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+            for (const Move& move : moves_) {
+                EXPECT_TRUE(move.to == open) << "the keyboard stopped on " << move.name.toStdString() << " on its way";
+            }
+            EXPECT_EQ(sidebarScroll()->value(), listAt) << "the sidebar scrolled";
+            testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                                    QStringLiteral("text-compare-after-open-dialog-%1-%2")
+                                        .arg(AppLanguage(language).rawValue(), QString::fromLatin1(side.button)));
         }
-        EXPECT_EQ(sidebarScroll()->value(), listAt) << "the sidebar scrolled";
-        testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
-                                QStringLiteral("text-compare-after-open-dialog-%1").arg(AppLanguage(language).rawValue()));
     }
     app_->language().setLanguage(AppLanguage::english);
+}
+
+// Git's Files tab with a file edited, a click on another file in the tree, and its question
+// answered with Return (Keep Editing): the keyboard goes back to the editor at its caret, so the
+// words typed next go on the draft and Ctrl+S saves them (the keyboard stayed on the tree, whose
+// type-ahead took the words, and Ctrl+S saved nothing). Keys and clicks through the X server.
+TEST_F(KeyboardHandBack, KeepEditingGivesTheKeyboardBackToTheEditorAtItsCaret) {
+    const QString folder = home_->path() + QStringLiteral("/Projects/kept-editing");
+    QDir().mkpath(folder);
+    ASSERT_TRUE(git(folder, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+                             QStringLiteral("main")}));
+    for (const char* name : {"a.txt", "b.txt"}) {
+        QFile file(folder + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("alpha\n");
+    }
+    const auto clickAt = [](const QPoint& at) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(at.x()),
+                                  QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}) ==
+               0;
+    };
+    QWidget* page = showWithKeyboardOnEntry(QStringLiteral("git"));
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* add = page->findChild<QAbstractButton*>(QStringLiteral("gitAddFolder"));
+            return add != nullptr && add->isEnabled();
+        },
+        kPatience));
+    ASSERT_EQ(testing::openFolderOnGitPage(page, folder, kPatience).toStdString(), "");
+    // The Files tab, clicked.
+    QTabBar* views = nullptr;
+    int filesTab = -1;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (QTabBar* bar : window_->currentPage()->findChildren<QTabBar*>()) {
+                for (int tab = 0; bar->isVisible() && tab < bar->count(); ++tab) {
+                    if (bar->tabText(tab) == u"Files") {
+                        views = bar;
+                        filesTab = tab;
+                    }
+                }
+            }
+            return views != nullptr;
+        },
+        kPatience))
+        << "no Files tab";
+    ASSERT_TRUE(clickAt(views->mapToGlobal(views->tabRect(filesTab).center())));
+    GitFilesView* files = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto* view = qobject_cast<GitWorkspaceView*>(window_->currentPage());
+            view = view != nullptr ? view : window_->currentPage()->findChild<GitWorkspaceView*>();
+            return view != nullptr && (files = view->filesView()) != nullptr;
+        },
+        kPatience));
+    ASSERT_TRUE(waitUntil(
+        [&] { return files->isVisible() && files->itemFor(QStringLiteral("a.txt")) != nullptr; }, kPatience));
+    const auto clickFile = [&](const char* name) {
+        QTreeWidget* tree = files->tree();
+        QTreeWidgetItem* item = files->itemFor(QString::fromLatin1(name));
+        return item != nullptr && clickAt(tree->viewport()->mapToGlobal(tree->visualItemRect(item).center()));
+    };
+    ASSERT_TRUE(clickFile("a.txt"));
+    GitFileEditorSurface* editor = files->surface();
+    ASSERT_TRUE(waitUntil(
+        [&] { return editor->isVisible() && editor->isEnabled() && editor->toPlainText() == u"alpha\n"; },
+        kPatience))
+        << "a.txt did not open";
+    ASSERT_TRUE(clickAt(editor->viewport()->mapToGlobal(editor->viewport()->rect().center())));
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }, kPatience));
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+End")));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                            QStringLiteral("20"), QStringLiteral("more")}),
+              0);
+    ASSERT_TRUE(waitUntil([&] { return editor->toPlainText() == u"alpha\nmore"; }, kPatience));
+    // Another file clicked asks first; Return answers Keep Editing.
+    ASSERT_TRUE(clickFile("b.txt"));
+    QPointer<QMessageBox> question;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return question != nullptr && question->isActiveWindow() &&
+                   question->objectName() == u"gitLeavePrompt";
+        },
+        kPatience))
+        << "no question before leaving the edited file";
+    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
+    ASSERT_TRUE(waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }, kPatience))
+        << "after Keep Editing the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
+                                                            QStringLiteral("20"), QStringLiteral(" kept")}),
+              0);
+    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+s")));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            QFile saved(folder + QStringLiteral("/a.txt"));
+            return saved.open(QIODevice::ReadOnly) && saved.readAll() == "alpha\nmore kept";
+        },
+        kPatience))
+        << "the editor reads \"" << editor->toPlainText().toStdString() << "\"";
+}
+
+// The sidebar's more-below hint at 880×620, clicked through the X server until the list reaches
+// its end, and then again 0.45 and 0.6 s after the click that reached it, the pointer resting on
+// it: no click opens the entry that the hint stood over (Disk Cleanup opened; clicks up to 0.38 s
+// apart were caught). Once the pointer leaves it, the hint goes and the entry takes clicks again.
+TEST_F(KeyboardHandBack, ClicksOnTheSidebarsMoreBelowHintNeverOpenTheEntryUnderIt) {
+    const QSize before = window_->size();
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, {880, 620}));
+    showWithKeyboardOnEntry(QStringLiteral("tasks"));
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const QString shown = window_->content()->model()->selection();
+    QWidget* hint = sidebar()->moreBelowHint();
+    ASSERT_NE(hint, nullptr);
+    const auto pointer = [](const QStringList& commands) {
+        return QProcess::execute(QStringLiteral("xdotool"), commands) == 0;
+    };
+    for (const char* pause : {"0.45", "0.6"}) {
+        SCOPED_TRACE(pause);
+        sidebarScroll()->setValue(0);
+        ASSERT_TRUE(waitUntil([&] { return hint->isVisible(); }, kPatience)) << "no hint at 880×620";
+        const QPoint at = middleWhereItShows(hint);
+        ASSERT_TRUE(pointer({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y())}));
+        // Clicked on until the list reaches its end, each click taken before the next.
+        for (int click = 0; click < 40 && sidebarScroll()->value() < sidebarScroll()->maximum(); ++click) {
+            const int was = sidebarScroll()->value();
+            ASSERT_TRUE(pointer({QStringLiteral("click"), QStringLiteral("1")}));
+            ASSERT_TRUE(waitUntil([&] { return sidebarScroll()->value() != was; }, kPatience))
+                << "a click on the hint did not scroll the list";
+        }
+        ASSERT_EQ(sidebarScroll()->value(), sidebarScroll()->maximum());
+        // The user's own rhythm: two more clicks, each `pause` after the one before.
+        ASSERT_TRUE(pointer({QStringLiteral("sleep"), QString::fromLatin1(pause), QStringLiteral("click"),
+                             QStringLiteral("1"), QStringLiteral("sleep"), QString::fromLatin1(pause),
+                             QStringLiteral("click"), QStringLiteral("1")}));
+        // Both clicks taken before the look: a move of the pointer made after them reaches the
+        // window after them.
+        struct LastMove : QObject {
+            QPoint at;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::MouseMove) {
+                    at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+                }
+                return false;
+            }
+        } moved;
+        qApp->installEventFilter(&moved);
+        ASSERT_TRUE(
+            pointer({QStringLiteral("mousemove"), QString::number(at.x() + 1), QString::number(at.y())}));
+        EXPECT_TRUE(waitUntil([&] { return moved.at == at + QPoint(1, 0); }, kPatience));
+        qApp->removeEventFilter(&moved);
+        EXPECT_TRUE(hint->isVisible()) << "the hint went with the pointer still on it";
+        EXPECT_EQ(window_->content()->model()->selection().toStdString(), shown.toStdString())
+            << "a click on the hint opened the entry under it";
+        // The pointer leaves: the hint goes, and the entry under it takes clicks again.
+        ASSERT_TRUE(pointer({QStringLiteral("mousemove"), QString::number(at.x() + window_->width()),
+                             QString::number(at.y())}));
+        EXPECT_TRUE(waitUntil([&] { return !hint->isVisible(); }, kPatience))
+            << "the hint stays after the pointer left";
+    }
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, before));
 }
 
 // Translation's Original is a text field, not a code editor: Tab leaves it and Shift+Tab comes back,

@@ -20,9 +20,11 @@
 #include "terminal/plinket/surface_metrics.h"
 #include "terminal/workspace/terminal_history_panel.h"
 #include "testing/support/pixel_contrast.h"
+#include "testing/support/screen_reader_log.h"
 #include "testing/support/shown_window.h"
 #include "testing/support/temporary_home.h"
 #include "testing/support/wait_until.h"
+#include "testing/support/window_on_screen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,12 +34,13 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QWindow>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -749,6 +752,109 @@ TEST_F(TerminalKeys, TheTerminalMenuSaysTheWayOut) {
     running_->app().language().setLanguage(AppLanguage::english);
     ASSERT_TRUE(testing::resizeShownWindow(*window_, before));
     EXPECT_EQ(screen(), QStringLiteral("$"));
+}
+
+// The terminal's question before a paste of several lines, which may run commands: it opens with
+// the keyboard on Cancel, and no key typed on at once after the paste answers it (Space pressed
+// its focused answer, so `echo t0` typed with Ctrl+Shift+V pasted the lines and a "1" of the
+// shell's history into `cat`): typed at once, 0.3 and 0.6 s after, after a Return, and after a
+// click on the terminal behind the question. None of those keys reaches the terminal either, half
+// a word after the question; a click on Cancel answers it, nothing is pasted, and the next word
+// reaches the program. Last in the file: a screen reader listens through it, hears no answer of
+// the question but Cancel, and its bridge, which then holds every key, stays on.
+TEST_F(TerminalKeys, KeysTypedOnAfterAPasteOfSeveralLinesNeverAnswerItsQuestion) {
+    struct Case {
+        const char* why;
+        QStringList before;  // xdotool commands between Ctrl+Shift+V and the keys typed on
+        bool clickBehind = false;
+    };
+    const Case cases[] = {
+        {"typed at once", {}},
+        {"0.3 s after", {QStringLiteral("sleep"), QStringLiteral("0.3")}},
+        {"0.6 s after", {QStringLiteral("sleep"), QStringLiteral("0.6")}},
+        {"after a Return", {QStringLiteral("key"), QStringLiteral("Return")}},
+        {"after a click on the terminal behind it", {}, true},
+    };
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(waitUntil([&] { return reader.listening(failure); }, kPatience)) << failure.toStdString();
+    const QString words = QStringLiteral("echo t0");
+    for (const Case& c : cases) {
+        const QString path = files_.filePath(QStringLiteral("pasted-%1").arg(&c - cases));
+        run(QStringLiteral("cat > %1").arg(path));
+        ASSERT_TRUE(waitUntil([&] { return QFile::exists(path); }, kPatience)) << c.why;
+        QGuiApplication::clipboard()->setText(QStringLiteral("echo one\necho two\n"));
+        reader.mark();
+        if (c.clickBehind) {
+            ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+shift+v")));
+            ASSERT_TRUE(waitUntil(
+                [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+                kPatience))
+                << c.why;
+            ASSERT_TRUE(clickAt(surface_->mapToGlobal(surface_->rect().center())));
+        }
+        // One run of xdotool, as a person's hands type on without a look at the screen.
+        QStringList typing;
+        if (!c.clickBehind) {
+            typing << QStringLiteral("key") << QStringLiteral("--delay") << QStringLiteral("12")
+                   << QStringLiteral("ctrl+shift+v");
+        }
+        typing << c.before << QStringLiteral("type") << QStringLiteral("--delay") << QStringLiteral("12")
+               << words;
+        // Beside the application's loop, which takes each key as it comes and shows the question
+        // meanwhile, as it does for a person's keyboard.
+        QProcess typist;
+        typist.start(QStringLiteral("xdotool"), typing);
+        ASSERT_TRUE(waitUntil([&] { return typist.state() == QProcess::NotRunning; }, kPatience)) << c.why;
+        ASSERT_EQ(typist.exitCode(), 0) << c.why;
+        QMessageBox* question = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                return question != nullptr && question->isActiveWindow();
+            },
+            kPatience))
+            << c.why << ": no question, or it was answered";
+        QAbstractButton* cancel = nullptr;
+        for (QAbstractButton* button : question->buttons()) {
+            if (question->buttonRole(button) == QMessageBox::RejectRole) {
+                cancel = button;
+            }
+        }
+        ASSERT_NE(cancel, nullptr) << c.why;
+        const QString cancelName = cancel->text();
+        QWidget* focused = QApplication::focusWidget();
+        EXPECT_EQ(focused, cancel) << c.why << ": the question has the keyboard on "
+                                   << (focused != nullptr ? focused->metaObject()->className() : "nothing")
+                                   << " "
+                                   << (qobject_cast<QAbstractButton*>(focused) != nullptr
+                                           ? qobject_cast<QAbstractButton*>(focused)->text().toStdString()
+                                           : std::string());
+        // Where the X server shows the question: Qt's idea of its place may lag the window manager's.
+        std::optional<testing::WindowOnScreen> shown;
+        ASSERT_TRUE(
+            waitUntil([&] { return (shown = testing::windowOnScreen(*question)).has_value(); }, kPatience))
+            << c.why;
+        ASSERT_TRUE(clickAt(shown->contents.topLeft() + cancel->mapTo(question, cancel->rect().center())));
+        const QPointer<QMessageBox> asked(question);
+        ASSERT_TRUE(waitUntil([&] { return asked == nullptr || !asked->isVisible(); }, kPatience)) << c.why;
+        ASSERT_TRUE(waitUntil([&] { return surface_->hasFocus(); }, kPatience)) << c.why;
+        ASSERT_TRUE(typeText(QStringLiteral("after")));
+        EXPECT_TRUE(waitUntil([&] { return screen().endsWith(QStringLiteral("after")); }, kPatience))
+            << c.why << ": the terminal reads " << screen().toStdString();
+        ASSERT_TRUE(pressKeys(QStringLiteral("Return ctrl+d")));
+        ASSERT_TRUE(waitUntil([&] { return screen().endsWith(u'$'); }, kPatience)) << screen().toStdString();
+        const QByteArray written = contentsOf(path);
+        EXPECT_FALSE(written.contains("one") || written.contains("two"))
+            << c.why << ": pasted after all: " << written.toStdString();
+        EXPECT_EQ(written.toStdString(), "after\n") << c.why;
+        for (const testing::Announcement& heard : reader.announced()) {
+            EXPECT_FALSE(heard.role == u"push button" && heard.name != cancelName)
+                << c.why << ": a screen reader heard " << heard.described().toStdString();
+        }
+        run(QStringLiteral("clear"));
+        ASSERT_TRUE(waitUntil([&] { return screen() == u"$"; }, kPatience)) << screen().toStdString();
+    }
 }
 
 }  // namespace

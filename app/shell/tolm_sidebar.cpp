@@ -9,6 +9,7 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -136,10 +137,18 @@ public:
     }
 
     bool moreBelow() const { return bar_->value() < bar_->maximum(); }
-    // The hint clicked to the end stays a moment, drawn as nothing, to take the clicks that
-    // follow in the same rhythm: they were meant for it, not for the entry it showed over.
+    // The hint clicked to the end stays, drawn as nothing, to take the clicks that follow: they
+    // were meant for it, not for the entry it showed over. It stays while the pointer rests on it,
+    // however slow the clicks (a click 0.6 s after the one that reached the end opened the entry
+    // below), else for a double click's time after the last click; the entry then takes clicks.
     int catchingFor() const {
-        const qint64 left = clicked_.isValid() ? QApplication::doubleClickInterval() - clicked_.elapsed() : 0;
+        if (!clicked_.isValid()) {
+            return 0;
+        }
+        if (isVisible() && rect().contains(mapFromGlobal(QCursor::pos()))) {
+            return kRestingLookMs;
+        }
+        const qint64 left = QApplication::doubleClickInterval() - clicked_.elapsed();
         return static_cast<int>(std::max<qint64>(left, 0));
     }
 
@@ -175,6 +184,9 @@ protected:
     }
 
 private:
+    // How often a hint the pointer rests on looks whether it still does.
+    static constexpr int kRestingLookMs = 100;
+
     QScrollBar* bar_;
     QElapsedTimer clicked_;
 };

@@ -943,6 +943,21 @@ bool WindowFocusHandBack::intoDocument(QObject* watched, QWidget* focused, const
     return false;
 }
 
+QWidget* WindowFocusHandBack::openedByAClickOn(QWidget* over) const {
+    // A key typed since forgets the click: the user works where the keyboard is.
+    const auto clicked = over != nullptr ? clicked_.find(over) : clicked_.end();
+    if (clicked == clicked_.end() || !takesKeyboard(clicked->second) || clicked->second == over->focusWidget()) {
+        return nullptr;
+    }
+    return clicked->second;
+}
+
+QWidget* WindowFocusHandBack::keyboardBackTo(const QWidget* dialog, const QWidget* over) {
+    auto* back = qobject_cast<QWidget*>(dialog->property(FocusHandBack::kKeyboardBackTo).value<QObject*>());
+    return back != nullptr && over != nullptr && back->window() == over && takesKeyboard(back) ? back
+                                                                                               : nullptr;
+}
+
 bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     switch (type) {
@@ -1054,13 +1069,15 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
             over = QApplication::activeWindow();
         }
         // Opened by a click on a control that takes no keyboard from a click (a side's folder
-        // button after a click on the sidebar's entry, which leaves the keyboard nowhere): the
-        // keyboard comes back to that control, where the user was, not to the window's first
-        // control, the sidebar's first entry, where Qt alone gives it.
-        if (const auto clicked = over != nullptr && over->focusWidget() == nullptr ? clicked_.find(over)
-                                                                                : clicked_.end();
-            clicked != clicked_.end() && takesKeyboard(clicked->second)) {
-            clicked->second->setFocus(Qt::OtherFocusReason);
+        // button after a click on the sidebar's entry, which leaves the keyboard nowhere, or with
+        // the keyboard still on the other side's button): the keyboard comes back to that control,
+        // where the user was, not to the window's first control, the sidebar's first entry, where
+        // Qt alone gives it, nor to the control the keyboard was left on before the click.
+        if (QWidget* clicked = openedByAClickOn(over); clicked != nullptr) {
+            clicked->setFocus(Qt::OtherFocusReason);
+        }
+        if (QWidget* back = keyboardBackTo(dialog, over); back != nullptr) {
+            back->setFocus(Qt::OtherFocusReason);
         }
         FocusHandBack place(over);
         Kind kind = Kind::afterDialog;

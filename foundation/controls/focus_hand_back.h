@@ -64,6 +64,11 @@ public:
     // the user left it, through its invokable enterDocument() when it has one; Tab (the property kEnteredByTab set while the widget enters itself again
     // for a Tab) and a click go where they go in the page, its toolbar's buttons among them.
     static constexpr const char* kShowsADocument = "brimvaleShowsADocument";
+    // A dialog with this property (a QObject* to a control of the window it opens over) gives the
+    // keyboard back to that control as it closes, whatever had it as it opened: Git's question
+    // before leaving an edited file, asked from a click in the file tree, gives it back to the
+    // editor at its caret, where Keep Editing says the user goes on.
+    static constexpr const char* kKeyboardBackTo = "brimvaleKeyboardBackTo";
     static constexpr const char* kEnteredByTab = "brimvaleEnteredByTab";
 
     // Reads the keyboard's place within `area` now: the focused control, or while another window
@@ -155,6 +160,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The control the window's last click was on, when it takes the keyboard and no key came
+    // since, and the keyboard is not on it: the dialog now opening over `over` came from it.
+    QWidget* openedByAClickOn(QWidget* over) const;
+    // The control of `over` that `dialog` says the keyboard goes back to (kKeyboardBackTo), when
+    // it takes the keyboard.
+    static QWidget* keyboardBackTo(const QWidget* dialog, const QWidget* over);
     // When a wait gives the keyboard back: after a dialog, when it was lost (FocusHandBack::lost);
     // to a window shown again, wherever it is meanwhile; when it was left nowhere, while it is
     // still nowhere.
@@ -231,7 +242,7 @@ private:
     // something in them has it again.
     std::set<QObject*> nowhereAfterTheMouse_;
     // The control that takes the keyboard which each window's last click was on, while no key
-    // came after it: a dialog that click opened while the keyboard was nowhere gives it back there.
+    // came after it: a dialog that click opened gives the keyboard back there.
     std::map<QObject*, QPointer<QWidget>> clicked_;
     // Windows whose keyboard was just left nowhere, until the wait that follows begins.
     std::set<QObject*> leftNowhere_;

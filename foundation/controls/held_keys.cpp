@@ -37,6 +37,15 @@ bool HeldKeys::hold(const QEvent& event) {
     return true;
 }
 
+void HeldKeys::append(HeldKeys&& later) {
+    for (std::unique_ptr<QEvent>& key : later.keys_) {
+        if (keys_.size() < kMost) {
+            keys_.push_back(std::move(key));
+        }
+    }
+    later.keys_.clear();
+}
+
 HeldKeys HeldKeys::takeFirst() {
     HeldKeys first;
     if (!keys_.empty()) {

@@ -33,6 +33,8 @@ public:
     std::size_t size() const { return keys_.size(); }
     void clear();
 
+    // `later`'s keys, held after these; `later` holds none after.
+    void append(HeldKeys&& later);
     // The first key held, taken off as keys of their own.
     HeldKeys takeFirst();
     // Gives the first key held to `to`; it is no longer held. Nothing when none is.

@@ -27,6 +27,13 @@ public:
         // ModalKeepsTheKeyboard: takes no event; first, so that a window a dialog blocks hands
         // its activation on before any rule acts on it.
         modalKeepsTheKeyboard,
+        // KeysWhileADialogOpens's second place: the screen reader bridge's copy of a key typed
+        // before a dialog showed, which the dialog blocks now, is taken for the dialog before any
+        // rule would hold it for the window under it.
+        keysBehindAnOpeningDialog,
+        // KeysTypedAheadOfAQuestion: keys typed before a question could be read are kept out of
+        // it, before any rule would press one of its buttons with them.
+        keysTypedAheadOfAQuestion,
         keysOnTheWayIn,           // KeysHeldOnTheWayIn, while it gives keys held on the way into a page
         pageOwn,                  // a shown page's own filter: Git's clicks that refresh
         currentTabWithKeyboard,   // CurrentTabWithKeyboard

@@ -95,6 +95,8 @@ KeysWhileADialogOpens::KeysWhileADialogOpens(QObject* parent) : QObject(parent) 
         return;
     }
     KeyboardRules::join(KeyboardRules::Rule::keysWhileADialogOpens, this);
+    KeyboardRules::join(KeyboardRules::Rule::keysBehindAnOpeningDialog, this,
+                        [this](QObject* watched, QEvent* event) { return copyAtAWindow(watched, event); });
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
         if (window == nullptr || window->modality() == Qt::NonModal ||
             window->property(kDialogHadTheKeyboard).isValid()) {
@@ -134,6 +136,7 @@ bool KeysWhileADialogOpens::eventFilter(QObject* watched, QEvent* event) {
             ++presses_;
             sincePressed_.start();
             unusedAtTheWindow_.clear();
+            withTheReader_.start();
         } else if (button != nullptr && button->window() == pressedIn_) {
             // Followed from here up to the window by its address. The pressed button, or the one
             // its page made anew in its place as the press set work off (Git's header).
@@ -173,7 +176,7 @@ bool KeysWhileADialogOpens::nativeEventFilter(const QByteArray& eventType, void*
             waitFor(modal);
         }
     }
-    if (dialog_ != nullptr && !held_.empty()) {
+    if (dialog_ != nullptr && keysWait()) {
         // Keys wait for the dialog already: this one comes after them, wherever it was going,
         // unless the dialog puts the keyboard on no field, where those waiting go nowhere.
         const QWidget* at = dialog_->focusWidget();
@@ -199,6 +202,45 @@ bool KeysWhileADialogOpens::nativeEventFilter(const QByteArray& eventType, void*
     return true;
 }
 
+bool KeysWhileADialogOpens::copyAtAWindow(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    QWindow* window = nullptr;
+    for (QWindow* ours : QGuiApplication::topLevelWindows()) {
+        if (static_cast<QObject*>(ours) == watched) {
+            window = ours;
+        }
+    }
+    if (window == nullptr) {
+        return false;
+    }
+    withTheReader_.reached(*static_cast<const QKeyEvent*>(event));
+    // A key from the window system itself reaches no window the dialog blocks: Qt drops those
+    // before any filter, and the X event reader takes them. Keys a rule gives go to widgets.
+    if (event->spontaneous()) {
+        return false;
+    }
+    if (dialog_ == nullptr) {
+        if (QWidget* modal = QApplication::activeModalWidget(); opensFromThePress(modal)) {
+            waitFor(modal);
+        }
+    }
+    // Qt drops a key for a window a modal dialog blocks; this one was typed before the dialog
+    // showed, for it.
+    if (dialog_ == nullptr || !windowBlockedBy(window, dialog_->windowHandle()) || !copies_.hold(*event)) {
+        return false;
+    }
+    if (!tick_.isActive()) {
+        tick_.start();
+    }
+    return true;
+}
+
+bool KeysWhileADialogOpens::keysWait() {
+    return !beforeItShowed_.empty() || !copies_.empty() || !held_.empty() || withTheReader_.holdsAny();
+}
+
 bool KeysWhileADialogOpens::opensFromThePress(QWidget* modal) const {
     if (modal == nullptr || !modal->isVisible() || pressedIn_ == nullptr ||
         !windowBlockedBy(pressedIn_->windowHandle(), modal->windowHandle())) {
@@ -216,9 +258,10 @@ void KeysWhileADialogOpens::waitFor(QWidget* dialog) {
     dialog_ = dialog;
     waiting_.start();
     // Those that reached the pressed button's window come first, when the dialog is over it.
-    held_ = pressedIn_ != nullptr && windowBlockedBy(pressedIn_->windowHandle(), dialog->windowHandle())
-                ? std::move(unusedAtTheWindow_)
-                : HeldKeys();
+    beforeItShowed_ =
+        pressedIn_ != nullptr && windowBlockedBy(pressedIn_->windowHandle(), dialog->windowHandle())
+            ? std::move(unusedAtTheWindow_)
+            : HeldKeys();
     unusedAtTheWindow_.clear();
     pressedIn_ = nullptr;
     // The keyboard map as it is now: the user may have changed the layout since the last dialog.
@@ -248,11 +291,14 @@ void KeysWhileADialogOpens::look() {
         stop();
         return;
     }
-    if (!dialogHasTheKeyboard(dialog_)) {
+    // Keys typed before those held still with the bridge come first: they are waited for.
+    if (!dialogHasTheKeyboard(dialog_) || withTheReader_.holdsAny()) {
         return;
     }
     const QPointer<QWidget> dialog = dialog_;
-    HeldKeys keys = std::move(held_);
+    HeldKeys keys = std::move(beforeItShowed_);
+    keys.append(std::move(copies_));
+    keys.append(std::move(held_));
     const bool typedInto = controlTakesTyping(dialog->focusWidget());
     stop();
     if (typedInto) {
@@ -265,8 +311,11 @@ void KeysWhileADialogOpens::stop() {
     pressedIn_ = nullptr;
     dialog_ = nullptr;
     unusedAtTheWindow_.clear();
+    beforeItShowed_.clear();
+    copies_.clear();
     held_.clear();
     heldCodes_.clear();
+    withTheReader_.stop();
 }
 
 }  // namespace brimvale

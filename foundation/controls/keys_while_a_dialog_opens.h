@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/controls/held_keys.h"
+#include "foundation/controls/keys_the_reader_holds.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
@@ -28,7 +29,11 @@ class X11KeyEvent;
 // only when a modal dialog then opens over that window. Both are given in their order through
 // `HeldKeys` once the dialog's field has the keyboard; a dialog that puts the keyboard on no field
 // (a question) gets none of them. A press that opens no dialog changes nothing: its keys went
-// where they went. One of the window's keyboard rules; X11 only (elsewhere it does nothing).
+// where they went. With a screen reader listening, a key the accessibility bridge took from the
+// window system before the dialog showed reaches the window only as the bridge's copy, which the
+// dialog may block by then: that copy is taken too, in its place, and the dialog's keys wait for
+// the copies still on their way. One of the window's keyboard rules, at two places; X11 only
+// (elsewhere it does nothing).
 class KeysWhileADialogOpens : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
 
@@ -42,6 +47,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The bridge's copy of a key reaching a window: taken when the opening dialog blocks it.
+    bool copyAtAWindow(QObject* watched, QEvent* event);
+    // Whether keys wait for the dialog, or are on their way to it.
+    bool keysWait();
     // Whether `modal` is a dialog the last press opened over its window.
     bool opensFromThePress(QWidget* modal) const;
     // `dialog` shown over the window the keys went to: what they wait for now.
@@ -57,10 +66,15 @@ private:
     HeldKeys unusedAtTheWindow_;
     // The key last given to a button of that window, told by its address only.
     const QEvent* atAButton_ = nullptr;
-    // The dialog on its way to the keyboard, since when, and the keys that wait for it.
+    // The dialog on its way to the keyboard, since when, and the keys that wait for it in their
+    // order: those that reached the pressed button's window before it showed, the bridge's copies
+    // it blocked, those taken from the window system.
     QPointer<QWidget> dialog_;
     QElapsedTimer waiting_;
+    HeldKeys beforeItShowed_;
+    HeldKeys copies_;
     HeldKeys held_;
+    KeysTheReaderHolds withTheReader_;
     // Key codes whose presses were taken from the window system: their releases go with them.
     std::set<std::uint8_t> heldCodes_;
     std::unique_ptr<X11KeyEvent> reader_;

@@ -707,6 +707,8 @@ void GitWorkspaceView::showLeavePrompt() {
             filesView_->showOpenDocument();
         }
     });
+    // Asked from a click in the tree: Keep Editing goes on in the editor, at its caret.
+    box->setProperty(FocusHandBack::kKeyboardBackTo, QVariant::fromValue<QObject*>(filesView_->surface()));
     leavePrompt_ = box;
     box->open();
 }

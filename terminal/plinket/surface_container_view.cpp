@@ -2,6 +2,7 @@
 
 #include "foundation/controls/accessible_role.h"
 #include "foundation/controls/editor_focus_escape.h"
+#include "foundation/controls/keys_typed_ahead_of_a_question.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "terminal/plinket/surface_clipboard.h"
@@ -499,6 +500,8 @@ void SurfaceContainerView::confirmPaste(const QString& text) {
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     pasteConfirmation_ = box;
+    // A paste may run commands: keys typed on at once after the paste never answer it.
+    KeysTypedAheadOfAQuestion::keepOut(*box, cancel);
     QPointer<SurfaceContainerView> self = this;
     connect(box, &QMessageBox::buttonClicked, this, [self, paste, text](QAbstractButton* clicked) {
         if (self && clicked == paste && self->renderVisible_) {

@@ -3,6 +3,7 @@
 
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
+#include "foundation/controls/keys_typed_ahead_of_a_question.h"
 #include "foundation/controls/return_presses_buttons.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
@@ -45,9 +46,10 @@ QPushButton* button(QMessageBox* box, const QString& text) {
 }
 
 // The question a paste of several lines asks first, with the window's keyboard rules at work: it
-// opens with the keyboard on an answer, which wears the keyboard's ring; Return answers neither
-// (a line ending in what is pasted could otherwise confirm itself); Space answers the focused one,
-// and the keys typed at once after it reach the program after the pasted lines.
+// opens with the keyboard on Cancel, which wears the keyboard's ring; keys typed at once answer
+// nothing; once it could be read, Return answers neither (a line ending in what is pasted could
+// otherwise confirm itself); Space answers the focused one, and the keys typed at once after it
+// reach the program after the pasted lines.
 TEST(SurfacePaste, MultipleLinesAreAskedAboutFirst) {
     ReturnPressesButtons returns;
     FocusRing ring;
@@ -68,6 +70,10 @@ TEST(SurfacePaste, MultipleLinesAreAskedAboutFirst) {
         QMessageBox* box = window.view.pasteConfirmation();
         EXPECT_EQ(box->text(), QStringLiteral("Paste multiple lines into Terminal?"));
         EXPECT_EQ(ring.target(), QApplication::focusWidget()) << "the focused answer wears no ring";
+        EXPECT_EQ(QApplication::focusWidget(), button(box, QStringLiteral("Cancel")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(window.view.pasteConfirmation(), box) << "a Space typed at once answered";
+        ASSERT_TRUE(testing::waitUntil([&] { return KeysTypedAheadOfAQuestion::takesKeys(*box); }));
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             QTest::keyClick(QApplication::focusWidget(), key);
         }
@@ -89,6 +95,9 @@ TEST(SurfacePaste, MultipleLinesAreAskedAboutFirst) {
         QTest::keyClick(chosen, Qt::Key_Space);
         ASSERT_FALSE(typedTo.isNull());
         QTest::keyClicks(typedTo, QStringLiteral("abc"));
+        // As a window manager does once the question is gone: with none here, the X server
+        // leaves the keyboard nowhere after a question that had it for a while.
+        window.view.activateWindow();
         const QByteArray expected = answer == std::string("Paste") ? QByteArray("echo one\recho twoabc") : "abc";
         EXPECT_TRUE(testing::waitUntil([&] { return window.sent == expected; })) << window.sent.toStdString();
         EXPECT_EQ(window.view.pasteConfirmation(), nullptr);

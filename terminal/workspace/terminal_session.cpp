@@ -1,5 +1,6 @@
 #include "terminal/workspace/terminal_session.h"
 
+#include "foundation/controls/keys_typed_ahead_of_a_question.h"
 #include "foundation/localization/localizer.h"
 #include "terminal/plinket/pty_output_mailbox.h"
 #include "terminal/workspace/terminal_palette.h"
@@ -336,6 +337,8 @@ void TerminalSession::insertText(const QString& text) {
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     insertConfirmation_ = box;
+    // A paste may run commands: keys typed on at once after the paste never answer it.
+    KeysTypedAheadOfAQuestion::keepOut(*box, cancel);
     QPointer<TerminalSession> self = this;
     connect(box, &QMessageBox::finished, this, [self, box, paste, text] {
         if (!self) {
