@@ -284,7 +284,10 @@ void TextDiffModel::openFiles(const QList<QUrl>& urls, Side side) {
     }
     loadFile(files[0], Side::original);
     loadFile(files[1], Side::changed);
+    // A pair chosen again replaces any still being read.
     pairReading_ = {Side::original, Side::changed};
+    pairArrived_.clear();
+    pairFailed_ = false;
 }
 
 void TextDiffModel::loadFile(const QUrl& url, Side side) {

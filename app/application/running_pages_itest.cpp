@@ -3240,6 +3240,31 @@ TEST_F(RunningApplication, TextCompareLoadsATenMegabyteFileWhileTheWindowKeepsAn
     shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"))->click();
 }
 
+// Text Compare emptied with its Clear button when it holds anything, its editors shown.
+bool clearedToItsEditors(QWidget& page) {
+    if (auto* clear = shownChild<QAbstractButton>(&page, QStringLiteral("textDiffClear"));
+        clear && clear->isEnabled()) {
+        clear->click();
+    }
+    return waitUntil([&] { return shownChild(&page, QStringLiteral("textDiffChangedEditor")) != nullptr; },
+                     kPatience);
+}
+
+// Original's folder button clicked through the X server; true once its dialog shows with the
+// keyboard in the name field.
+bool openPanelOfOriginal(QWidget& page, QFileDialog*& dialog, QLineEdit*& name) {
+    auto* open = shownChild<QAbstractButton>(&page, QStringLiteral("textDiffOpenOriginal"));
+    return open != nullptr && clickOn(open) &&
+           waitUntil(
+               [&] {
+                   dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                   name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                                            : nullptr;
+                   return name != nullptr && name->hasFocus();
+               },
+               kPatience);
+}
+
 // Text Compare in the running window: a 9.5 MB file of wrapping lines chosen for Original through
 // Open File…'s dialog, its path typed while the completer's list shows, and at once after Return a
 // click on Changed and a word typed. The list still held the pointer and the keyboard while the
@@ -3259,26 +3284,11 @@ TEST_F(RunningApplication, AWordTypedIntoTextComparesOtherSideAtOnceAfterAFileIs
     ASSERT_TRUE(testing::resizeShownWindow(*window_, QSize(1024, 700)));
     auto* page = qobject_cast<TextDiffWorkspaceView*>(showRunning(QStringLiteral("utility.textDiff")));
     ASSERT_NE(page, nullptr);
-    if (auto* clear = shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"));
-        clear && clear->isEnabled()) {
-        clear->click();
-    }
-    ASSERT_TRUE(waitUntil(
-        [&] { return shownChild(page, QStringLiteral("textDiffChangedEditor")) != nullptr; }, kPatience));
+    ASSERT_TRUE(clearedToItsEditors(*page));
     settle();
-    auto* open = shownChild<QAbstractButton>(page, QStringLiteral("textDiffOpenOriginal"));
-    ASSERT_NE(open, nullptr);
-    ASSERT_TRUE(clickOn(open));
     QFileDialog* dialog = nullptr;
     QLineEdit* name = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            name =
-                dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-            return name != nullptr && name->hasFocus();
-        },
-        kPatience));
+    ASSERT_TRUE(openPanelOfOriginal(*page, dialog, name));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
                          QStringLiteral("--delay"), QStringLiteral("15"), path}));
     ASSERT_TRUE(waitUntil([&] { return name->text() == path; }, kPatience));
@@ -3326,10 +3336,12 @@ TEST_F(RunningApplication, TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFa
         QByteArray first;
         QByteArray second;
     } pairs[] = {
-        {"10 MB of letters", QByteArray(10'000'000, 'q'), QByteArray(9'999'000, 'q') + QByteArray(1'000, 'z')},
+        {"10 MB of letters", QByteArray(10'000'000, 'q'),
+         QByteArray(9'999'000, 'q') + QByteArray(1'000, 'z')},
         {"10 MB of control characters",
          text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'000'000).loaded,
-         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 9'990'000).loaded + "end"},
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 9'990'000).loaded +
+             "end"},
         {"10 MB of short lines",
          text_diff_testing::shapeTexts(text_diff_testing::LoadShape::wrappingLines, 10'000'000).loaded,
          text_diff_testing::shapeTexts(text_diff_testing::LoadShape::wrappingLines, 9'990'000).loaded},
@@ -3338,8 +3350,10 @@ TEST_F(RunningApplication, TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFa
          text_diff_testing::shapeTexts(text_diff_testing::LoadShape::shortLines, 9'999'000).loaded},
         {"two copies of 10 MiB of letters", QByteArray(10'485'760, 'q'), QByteArray(10'485'760, 'q')},
         {"two copies of 10 MiB of control characters",
-         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'485'760).loaded.left(10'485'760),
-         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'485'760).loaded.left(10'485'760)},
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'485'760)
+             .loaded.left(10'485'760),
+         text_diff_testing::shapeTexts(text_diff_testing::LoadShape::controlCharacters, 10'485'760)
+             .loaded.left(10'485'760)},
         {"10 MB of letters beside a file too large to compare", QByteArray(10'000'000, 'q'),
          QByteArray(11'000'000, 'q')},
     };
@@ -3347,19 +3361,15 @@ TEST_F(RunningApplication, TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFa
     for (const auto& pair : pairs) {
         SCOPED_TRACE(pair.name);
         QTemporaryDir dir;
-        for (const auto& [name, bytes] : {std::pair{"a.txt", &pair.first}, std::pair{"b.txt", &pair.second}}) {
+        for (const auto& [name, bytes] :
+             {std::pair{"a.txt", &pair.first}, std::pair{"b.txt", &pair.second}}) {
             QFile file(dir.filePath(QString::fromLatin1(name)));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             ASSERT_EQ(file.write(*bytes), bytes->size());
         }
         auto* page = qobject_cast<TextDiffWorkspaceView*>(showRunning(QStringLiteral("utility.textDiff")));
         ASSERT_NE(page, nullptr);
-        if (auto* clear = shownChild<QAbstractButton>(page, QStringLiteral("textDiffClear"));
-            clear && clear->isEnabled()) {
-            clear->click();
-        }
-        ASSERT_TRUE(waitUntil(
-            [&] { return shownChild(page, QStringLiteral("textDiffChangedEditor")) != nullptr; }, kPatience));
+        ASSERT_TRUE(clearedToItsEditors(*page));
         settle();
         ASSERT_TRUE(clickOn(page->editors()->changed()->textView()->viewport()));
         ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("earlier")}));
@@ -3368,27 +3378,21 @@ TEST_F(RunningApplication, TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFa
         ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("before")}));
         ASSERT_TRUE(waitUntil([&] { return page->model()->originalText() == u"before"; }, kPatience));
 
-        auto* open = shownChild<QAbstractButton>(page, QStringLiteral("textDiffOpenOriginal"));
-        ASSERT_NE(open, nullptr);
-        ASSERT_TRUE(clickOn(open));
         QFileDialog* dialog = nullptr;
         QLineEdit* name = nullptr;
-        ASSERT_TRUE(waitUntil(
-            [&] {
-                dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-                name = dialog != nullptr ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-                return name != nullptr && name->hasFocus();
-            },
-            kPatience));
+        ASSERT_TRUE(openPanelOfOriginal(*page, dialog, name));
         // The folder first, as a person goes there, then the two names.
-        ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
-                             QStringLiteral("--delay"), QStringLiteral("10"), dir.path() + QLatin1Char('/')}));
+        ASSERT_TRUE(
+            xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
+                     QStringLiteral("--delay"), QStringLiteral("10"), dir.path() + QLatin1Char('/')}));
         ASSERT_TRUE(waitUntil([&] { return name->text() == dir.path() + QLatin1Char('/'); }, kPatience));
         ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-        ASSERT_TRUE(waitUntil(
-            [&] { return QFileInfo(dialog->directory().absolutePath()) == QFileInfo(dir.path()); }, kPatience));
+        ASSERT_TRUE(
+            waitUntil([&] { return QFileInfo(dialog->directory().absolutePath()) == QFileInfo(dir.path()); },
+                      kPatience));
         ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("type"),
-                             QStringLiteral("--delay"), QStringLiteral("10"), QStringLiteral("\"a.txt\" \"b.txt\"")}));
+                             QStringLiteral("--delay"), QStringLiteral("10"),
+                             QStringLiteral("\"a.txt\" \"b.txt\"")}));
         ASSERT_TRUE(waitUntil([&] { return name->text() == u"\"a.txt\" \"b.txt\""; }, kPatience));
 
         // What the page says each time the loop comes round, from the Return on: the counts of
@@ -3409,10 +3413,12 @@ TEST_F(RunningApplication, TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFa
                                  page->subtitle(TextDiffModel::Side::changed) == u"Loading…";
             const bool ofTheFiles = page->model()->originalText().size() == pair.first.size() &&
                                     page->model()->changedText().size() == pair.second.size();
-            const bool ofTheTextsBefore = summary == before && page->model()->originalText() == heldOriginal &&
+            const bool ofTheTextsBefore = summary == before &&
+                                          page->model()->originalText() == heldOriginal &&
                                           page->model()->changedText() == heldChanged;
-            const QString seen = summary + QStringLiteral(" [%1 | %2]").arg(page->subtitle(TextDiffModel::Side::original),
-                                                                           page->subtitle(TextDiffModel::Side::changed));
+            const QString seen = summary + QStringLiteral(" [%1 | %2]")
+                                               .arg(page->subtitle(TextDiffModel::Side::original),
+                                                    page->subtitle(TextDiffModel::Side::changed));
             if (!ofTheTextsBefore && (loading || !ofTheFiles) && !falseCounts.contains(seen)) {
                 falseCounts << seen;
             }
@@ -3436,7 +3442,8 @@ TEST_F(RunningApplication, TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFa
                 if (!secondRead) {
                     return page->bannerLines().contains(refused);
                 }
-                return page->subtitle(TextDiffModel::Side::changed) == second && !page->summaryText().isEmpty();
+                return page->subtitle(TextDiffModel::Side::changed) == second &&
+                       !page->summaryText().isEmpty();
             },
             std::chrono::seconds(120));
         settle();
@@ -3445,10 +3452,12 @@ TEST_F(RunningApplication, TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFa
                             << page->subtitle(TextDiffModel::Side::changed).toStdString() << " | "
                             << page->summaryText().toStdString() << " | "
                             << page->bannerLines().join(u'/').toStdString();
-        EXPECT_TRUE(page->model()->originalText().toLatin1() == pair.first) << "Original holds other text than a.txt";
+        EXPECT_TRUE(page->model()->originalText().toLatin1() == pair.first)
+            << "Original holds other text than a.txt";
         EXPECT_EQ(falseCounts.join(QStringLiteral("; ")).toStdString(), "");
         if (secondRead) {
-            EXPECT_TRUE(page->model()->changedText().toLatin1() == pair.second) << "Changed holds other text than b.txt";
+            EXPECT_TRUE(page->model()->changedText().toLatin1() == pair.second)
+                << "Changed holds other text than b.txt";
             EXPECT_EQ(page->editors()->changed()->text().size(), pair.second.size());
             EXPECT_FALSE(page->summaryText().isEmpty());
         } else {
@@ -3604,12 +3613,13 @@ public:
     // page itself or of the editor's frame, or nothing while there is none.
     std::optional<QPoint> at(const QString& selector, bool inFrame) const {
         const QStringList place =
-            runInPage(page_, QStringLiteral("(() => { const f = document.getElementById('editor'); const o = %1 ? "
-                                            "f.getBoundingClientRect() : {left: 0, top: 0}; const e = (%1 ? "
-                                            "f.contentWindow.document : document).querySelector('%2'); if (!e) { "
-                                            "return ''; } const r = e.getBoundingClientRect(); return `${o.left + "
-                                            "r.left + r.width / 2},${o.top + r.top + r.height / 2}`; })()")
-                                 .arg(inFrame ? QStringLiteral("true") : QStringLiteral("false"), selector))
+            runInPage(page_,
+                      QStringLiteral("(() => { const f = document.getElementById('editor'); const o = %1 ? "
+                                     "f.getBoundingClientRect() : {left: 0, top: 0}; const e = (%1 ? "
+                                     "f.contentWindow.document : document).querySelector('%2'); if (!e) { "
+                                     "return ''; } const r = e.getBoundingClientRect(); return `${o.left + "
+                                     "r.left + r.width / 2},${o.top + r.top + r.height / 2}`; })()")
+                          .arg(inFrame ? QStringLiteral("true") : QStringLiteral("false"), selector))
                 .split(u',');
         if (place.size() != 2) {
             return std::nullopt;
@@ -3625,7 +3635,8 @@ public:
         return click(QStringLiteral("input[data-ref=\"%1\"]").arg(QLatin1String(ref)), true);
     }
     QString cell(const char* ref) const {
-        return runInPage(page_, QStringLiteral("BV.state().editor.sheets[0].cells['%1'] ?? ''").arg(QLatin1String(ref)));
+        return runInPage(
+            page_, QStringLiteral("BV.state().editor.sheets[0].cells['%1'] ?? ''").arg(QLatin1String(ref)));
     }
     QString shown(const char* ref) const {
         return runInPage(page_, QStringLiteral("document.getElementById('editor').contentWindow.document."
@@ -3633,8 +3644,9 @@ public:
                                     .arg(QLatin1String(ref)));
     }
     QString focusedCell() const {
-        return runInPage(page_, QStringLiteral("document.hasFocus() ? (document.getElementById('editor')"
-                                               ".contentWindow.document.activeElement?.dataset?.ref ?? '') : ''"));
+        return runInPage(page_,
+                         QStringLiteral("document.hasFocus() ? (document.getElementById('editor')"
+                                        ".contentWindow.document.activeElement?.dataset?.ref ?? '') : ''"));
     }
     // A new workbook with the keyboard in its first cell.
     bool newWorkbook() const {
@@ -3676,14 +3688,15 @@ TEST_F(RunningApplication, ACellClickedBeforeADialogClosedByEscapeIsTypedOverAft
     ASSERT_TRUE(waitUntil([&] { return sheet.cell("A1") == u"7" && sheet.focusedCell() == u"A2"; }));
     const auto at = sheet.at(QStringLiteral("input[data-ref=\"A1\"]"), true);
     ASSERT_TRUE(at.has_value());
-    const QStringList pointer{QStringLiteral("mousemove"), QString::number(at->x()), QString::number(at->y())};
+    const QStringList pointer{QStringLiteral("mousemove"), QString::number(at->x()),
+                              QString::number(at->y())};
     const std::pair<const char*, QStringList> ways[] = {
         {"a click", pointer + QStringList{QStringLiteral("click"), QStringLiteral("1")}},
-        {"a double-click", pointer + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"),
-                                                 QStringLiteral("2"), QStringLiteral("--delay"),
-                                                 QStringLiteral("60"), QStringLiteral("1")}},
-        {"a click and F2", pointer + QStringList{QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("key"),
-                                                 QStringLiteral("F2")}},
+        {"a double-click",
+         pointer + QStringList{QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                               QStringLiteral("--delay"), QStringLiteral("60"), QStringLiteral("1")}},
+        {"a click and F2", pointer + QStringList{QStringLiteral("click"), QStringLiteral("1"),
+                                                 QStringLiteral("key"), QStringLiteral("F2")}},
     };
     for (const char* button : {"#exportFile", "#openFile"}) {
         QStringList joined;
@@ -3702,7 +3715,8 @@ TEST_F(RunningApplication, ACellClickedBeforeADialogClosedByEscapeIsTypedOverAft
             // As a person types once the window shows the keyboard back in the cell.
             ASSERT_TRUE(waitUntil([&] { return sheet.focusedCell() == u"A1"; }, kPatience))
                 << "the keyboard is on " << describeWidget(QApplication::focusWidget()).toStdString() << ", "
-                << runInPage(host->webView()->page(), QStringLiteral("`${document.hasFocus()} ${document.activeElement?.id}`"))
+                << runInPage(host->webView()->page(),
+                             QStringLiteral("`${document.hasFocus()} ${document.activeElement?.id}`"))
                        .toStdString();
             ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("31")}));
             ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
@@ -3764,7 +3778,8 @@ TEST_F(RunningApplication, EscapeTakesBackWhatWasTypedAndCtrlEndGoesToTheLastUse
             ASSERT_TRUE(xdotool({QStringLiteral("type"), QStringLiteral("5")}));
             EXPECT_TRUE(waitUntil([&] { return sheet.cell(ref) == u"5"; })) << sheet.cell(ref).toStdString();
             ASSERT_TRUE(pressKeys(QStringLiteral("Escape")));
-            EXPECT_TRUE(waitUntil([&] { return sheet.cell(ref) == before; })) << sheet.cell(ref).toStdString();
+            EXPECT_TRUE(waitUntil([&] { return sheet.cell(ref) == before; }))
+                << sheet.cell(ref).toStdString();
         }
     }
 
