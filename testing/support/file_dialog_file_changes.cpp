@@ -153,8 +153,8 @@ QStringList tryToChange(QAbstractItemView& list, const QString& folder, const QS
         }
         return gone || !renamed.isEmpty();
     };
-    // The row is reached with the keyboard in the list, as Tab leaves it there: a click would
-    // open a folder under a style that opens items on a single click.
+    // The row is clicked, as a person picks it; should the click miss (a dialog the window
+    // manager is still placing is not where Qt drew it), it is reached with the keyboard.
     const auto select = [&] {
         const auto current = [&] {
             return shown != nullptr && list.currentIndex().siblingAtColumn(0).data().toString() == name;
@@ -164,6 +164,17 @@ QStringList tryToChange(QAbstractItemView& list, const QString& folder, const QS
         }
         if (current() && list.hasFocus()) {
             return true;
+        }
+        for (int attempt = 0; attempt < 2 && shown != nullptr; ++attempt) {
+            const QModelIndex row = rowNamed(list, name);
+            list.scrollTo(row);
+            if (row.isValid() && clickAt(*list.viewport(), inRow(list.visualRect(row)), 1) &&
+                waitUntil([&] { return current() && list.hasFocus(); }, std::chrono::seconds(2))) {
+                return true;
+            }
+        }
+        if (shown == nullptr || !rowNamed(list, name).isValid()) {
+            return false;
         }
         list.setFocus(Qt::TabFocusReason);
         waitUntil([&] { return shown == nullptr || list.hasFocus(); });
