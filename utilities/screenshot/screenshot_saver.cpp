@@ -69,8 +69,8 @@ SavedScreenshot ScreenshotSaver::save(const QImage& image, UtilityImageFormat fo
         saved.notice = sentencesInARow(
             Localizer::tr("The screenshot is saved as “%@”.", QDir::toNativeSeparators(path)),
             Localizer::tr(
-                "It is not yet listed in Recent captures because Brimvale’s data folder could not be "
-                "written. Free some space on that disk; the screenshot is listed as soon as it can be."));
+                "Recent captures shows it but cannot keep it yet, because Brimvale’s data folder could not "
+                "be written. Free some space on that disk; it is kept as soon as it can be."));
     }
     pasteboard_.writeData({{QStringLiteral("image/png"),
                             format == UtilityImageFormat::png ? data : encode(image, UtilityImageFormat::png)}});
