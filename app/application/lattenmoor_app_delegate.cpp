@@ -18,6 +18,7 @@
 #include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/localization/sentences_in_a_row.h"
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/host/local_notes.h"
 #include "sharing/assistant/local_approval_notifications.h"
@@ -360,9 +361,10 @@ QString LattenmoorAppDelegate::unsavedGitFilesSignOutText(const QStringList& fil
 }
 
 QString LattenmoorAppDelegate::unwrittenStoresText(const QStringList& stores) {
-    return Localizer::tr("Brimvale could not write the changes of these to the disk.") + QLatin1Char(' ') +
-           Localizer::tr(
-               "Free some space on the disk and quit again to keep them; quitting now loses them.") +
+    return sentencesInARow(
+               Localizer::tr("Brimvale could not write the changes of these to the disk."),
+               Localizer::tr(
+                   "Free some space on the disk and quit again to keep them; quitting now loses them.")) +
            QStringLiteral("\n\n") + stores.join(QLatin1Char('\n'));
 }
 

@@ -519,5 +519,46 @@ TEST_F(DelegateTest, TheQuitQuestionIsAModalAlertWhoseSecondButtonQuits) {
     }
 }
 
+// The question about stores that cannot write their changes is the quit's own alert: in the app
+// language, with the stores named, and "Keep Editing" keeps the application running.
+TEST_F(DelegateTest, TheUnwrittenStoresQuestionIsTheQuitsAlertInTheAppLanguage) {
+    const struct {
+        AppLanguage language;
+        const char* text;
+    } cases[] = {
+        {AppLanguage::english,
+         "Quit without saving?|Brimvale could not write the changes of these to the disk. Free some space on "
+         "the "
+         "disk and quit again to keep them; quitting now loses them.\n\nAPI Debugger"},
+        {AppLanguage::simplifiedChinese,
+         "不保存就退出吗？|Brimvale 无法把以下各项的更改写入磁盘。请释放磁盘空间后再退出以保留这些更改；"
+         "现在退出会丢失它们。\n\nAPI Debugger"},
+    };
+    AppLanguageModel languages;
+    for (const auto& c : cases) {
+        languages.setLanguage(c.language);
+        ShellWorld shown;
+        shown.unwrittenStores = {QStringLiteral("API Debugger")};
+        LattenmoorAppDelegate subject(shown.services());
+        subject.setQuitNotice([](bool) {});
+        subject.setExit([&shown] { shown.log << QStringLiteral("exit"); });
+        QString shownText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            shownText = box->text() + QLatin1Char('|') + box->informativeText();
+            if (const QByteArray folder = qgetenv("BRIMVALE_TEST_SCREENSHOTS"); !folder.isEmpty()) {
+                box->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/quit-unwritten-stores-") +
+                                 AppLanguage(c.language).rawValue() + QStringLiteral(".png"));
+            }
+            box->buttons().value(0)->click();  // the first answer: Keep Editing
+        });
+        subject.requestQuit();
+        EXPECT_EQ(shownText, QString::fromUtf8(c.text));
+        EXPECT_FALSE(shown.log.contains(QStringLiteral("exit")));
+    }
+    languages.setLanguage(AppLanguage::english);
+}
+
 }  // namespace
 }  // namespace brimvale

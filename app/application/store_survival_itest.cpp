@@ -412,8 +412,8 @@ void captureHistoryFull(StoreSurvival& t) {
     EXPECT_EQ(
         saved.notice.value_or(QString()),
         Localizer::tr("The screenshot is saved as “%@”.", picture) + QLatin1Char(' ') +
-            Localizer::tr("It is not yet listed in Recent captures because Brimvale’s data folder could not "
-                          "be written. Free some space on that disk; the screenshot is listed as soon as it "
+            Localizer::tr("Recent captures shows it but cannot keep it yet, because Brimvale’s data folder "
+                          "could not be written. Free some space on that disk; it is kept as soon as it "
                           "can be."));
     ASSERT_EQ(history.items().size(), 1u) << "the list lost the screenshot";
     EXPECT_TRUE(UnwrittenStores::shared().writeAgain().contains(Localizer::tr("Recent captures")));

@@ -15,9 +15,15 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace brimvale {
 
 namespace {
+
+constexpr int kNotesHeight = 100;
+// Two lines of notes, still, beside a title of four.
+constexpr int kNotesFloor = 44;
 
 QStringList createSheetProjectIDs(const TasksStore& store) {
     auto projects = store.records(kTasksProjectKind);
@@ -69,7 +75,7 @@ TasksCreateView::TasksCreateView(TasksStore& store, const TasksCreation& creatio
     auto* notesBlock = new QVBoxLayout;
     notesBlock->setSpacing(8);
     notesBlock->addWidget(new TasksTextLabel(Localizer::tr("Notes (optional)"), 14, TasksPalette::secondaryText, this));
-    notes_ = new TasksNotesField(100, this);
+    notes_ = new TasksNotesField(kNotesHeight, this);
     notes_->setObjectName(QStringLiteral("taskNotes"));
     notesBlock->addWidget(notes_);
     column()->addLayout(notesBlock);
@@ -89,7 +95,12 @@ TasksCreateView::TasksCreateView(TasksStore& store, const TasksCreation& creatio
     buttons->addWidget(create_);
     column()->addLayout(buttons);
 
-    connect(title_, &TasksTextField::textChanged, this, [this] {
+    // The title grows to four lines as it wraps; the notes give it the room, so the sheet keeps its
+    // height and Create its place (at 880 × 620 a growing sheet reached below the window).
+    const int oneLine = title_->editor()->height();
+    connect(title_, &TasksTextField::textChanged, this, [this, oneLine] {
+        const int grown = std::max(0, title_->editor()->height() - oneLine);
+        notes_->setMinimumHeight(std::max(kNotesFloor, kNotesHeight - grown));
         error_.reset();
         titleEdited_ = true;
         refresh();

@@ -202,6 +202,36 @@ TEST_F(TasksWorkspaceViewTest, QuickAddAndTheCreateSheetsTitleRule) {
     }));
 }
 
+// A long title typed key by key wraps to four lines inside the sheet, which keeps its height:
+// Create stays where it was, and the sheet within the window at 880 by 620.
+TEST_F(TasksWorkspaceViewTest, ALongTitleWrapsWithoutGrowingTheSheet) {
+    showPage(false, QSize(880 - 230, 620 - 57));
+    QTest::mouseClick(view->findChild<QAbstractButton*>(QStringLiteral("newTask")), Qt::LeftButton);
+    auto* create = sheet<TasksCreateView>();
+    ASSERT_NE(create, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(create));
+    QPlainTextEdit* title = create->titleField()->editor();
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("Plan"));
+    QApplication::processEvents();
+    const int height = create->height();
+    const int createAt = create->createButton()->mapTo(create, QPoint()).y();
+    const int oneLine = title->height();
+    QString longTitle;
+    while (longTitle.size() < 170) {
+        longTitle += QStringLiteral(" the quarterly review");
+    }
+    QTest::keyClicks(title, longTitle.left(170 - 4));
+    ASSERT_TRUE(waitUntil([&] { return title->height() > oneLine; })) << "the title did not wrap";
+    QApplication::processEvents();
+    EXPECT_EQ(create->height(), height) << "the sheet grew";
+    EXPECT_EQ(create->createButton()->mapTo(create, QPoint()).y(), createAt) << "Create moved";
+    EXPECT_LE(create->height(), 620);
+    if (const QByteArray shots = qgetenv("BRIMVALE_TEST_SCREENSHOTS"); !shots.isEmpty()) {
+        create->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/tasks-new-long-title.png"));
+    }
+}
+
 TEST_F(TasksWorkspaceViewTest, ReturnInTheSheetsTitleCreatesTheTaskOnlyWhenItMay) {
     showPage();
     QTest::mouseClick(view->findChild<QAbstractButton*>(QStringLiteral("newTask")), Qt::LeftButton);

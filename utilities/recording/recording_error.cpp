@@ -1,6 +1,7 @@
 #include "utilities/recording/recording_error.h"
 
 #include "foundation/localization/localized_string.h"
+#include "foundation/localization/sentences_in_a_row.h"
 
 #include <QtGlobal>
 
@@ -86,8 +87,9 @@ QString RecordingError::describe(Kind kind, const QString& mediaMessage,
     if (kind != Kind::media && kind != Kind::startFailed) {
         return text(sentenceOf(kind), localized);
     }
-    QString description = text(sentenceOf(kind), localized) + QLatin1Char(' ') +
-                          asSentence(localized ? localizedStringForAppLanguage(mediaMessage) : mediaMessage);
+    QString description =
+        sentencesInARow(text(sentenceOf(kind), localized),
+                        asSentence(localized ? localizedStringForAppLanguage(mediaMessage) : mediaMessage));
     if (recoveryPath) {
         description += QLatin1Char('\n') + text(kKeptAt, localized) + QLatin1Char(' ') + *recoveryPath;
     }

@@ -2,6 +2,7 @@
 
 #include "core/atomic_file.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/localization/sentences_in_a_row.h"
 #include "platform/pasteboard/pasteboard.h"
 #include "utilities/history/capture_history_store.h"
 #include "utilities/model/utility_capture_error.h"
@@ -65,12 +66,11 @@ SavedScreenshot ScreenshotSaver::save(const QImage& image, UtilityImageFormat fo
                                      image.height(), std::nullopt);
     if (history_.isUnwritten(history_.historyPath(history_.fileRoot()))) {
         // The picture is safe; only its line in the history waits for room in the data folder.
-        saved.notice =
-            Localizer::tr("The screenshot is saved as “%@”.", QDir::toNativeSeparators(path)) +
-            QLatin1Char(' ') +
+        saved.notice = sentencesInARow(
+            Localizer::tr("The screenshot is saved as “%@”.", QDir::toNativeSeparators(path)),
             Localizer::tr(
-                "It is not yet listed in Recent captures because Brimvale’s data folder could not be "
-                "written. Free some space on that disk; the screenshot is listed as soon as it can be.");
+                "Recent captures shows it but cannot keep it yet, because Brimvale’s data folder could not "
+                "be written. Free some space on that disk; it is kept as soon as it can be."));
     }
     pasteboard_.writeData({{QStringLiteral("image/png"),
                             format == UtilityImageFormat::png ? data : encode(image, UtilityImageFormat::png)}});

@@ -102,9 +102,9 @@ TEST_F(ScreenshotSaverTest, AHistoryThatCannotRecordKeepsTheWrittenFileAndSaysWh
     const QStringList files = QDir(storage + QStringLiteral("/Screenshot")).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(saved.item.url.toLocalFile(), storage + QStringLiteral("/Screenshot/") + files[0]);
-    EXPECT_TRUE(saved.notice.value_or(QString())
-                    .startsWith(QStringLiteral("The screenshot is saved as “") + saved.item.url.toLocalFile() +
-                                QStringLiteral("”. It is not yet listed in Recent captures")))
+    EXPECT_TRUE(saved.notice.value_or(QString()).startsWith(
+        QStringLiteral("The screenshot is saved as “") + saved.item.url.toLocalFile() +
+        QStringLiteral("”. Recent captures shows it but cannot keep it yet")))
         << saved.notice.value_or(QString()).toStdString();
 }
 

@@ -11615,8 +11615,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The screenshot is saved as “%@”.</translation>
     </message>
     <message>
-        <source>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</source>
-        <translation>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</translation>
+        <source>Recent captures shows it but cannot keep it yet, because Brimvale’s data folder could not be written. Free some space on that disk; it is kept as soon as it can be.</source>
+        <translation>Recent captures shows it but cannot keep it yet, because Brimvale’s data folder could not be written. Free some space on that disk; it is kept as soon as it can be.</translation>
     </message>
     <message>
         <source>Could not start the recording.</source>

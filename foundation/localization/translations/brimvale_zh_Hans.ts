@@ -11602,8 +11602,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>截图已保存为“%@”。</translation>
     </message>
     <message>
-        <source>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</source>
-        <translation>由于无法写入 Brimvale 的数据文件夹，它尚未列在“最近的截图”中。请释放该磁盘的空间；一旦可以写入，截图就会列出。</translation>
+        <source>Recent captures shows it but cannot keep it yet, because Brimvale’s data folder could not be written. Free some space on that disk; it is kept as soon as it can be.</source>
+        <translation>“最近的截图”中已显示它，但由于无法写入 Brimvale 的数据文件夹，暂时还不能保存。请释放该磁盘的空间；一旦可以写入，就会保存。</translation>
     </message>
     <message>
         <source>Could not start the recording.</source>

@@ -11602,8 +11602,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>截圖已儲存為「%@」。</translation>
     </message>
     <message>
-        <source>It is not yet listed in Recent captures because Brimvale’s data folder could not be written. Free some space on that disk; the screenshot is listed as soon as it can be.</source>
-        <translation>由於無法寫入 Brimvale 的資料檔案夾，它尚未列在「最近的擷取內容」中。請釋放該磁碟的空間；一旦可以寫入，截圖就會列出。</translation>
+        <source>Recent captures shows it but cannot keep it yet, because Brimvale’s data folder could not be written. Free some space on that disk; it is kept as soon as it can be.</source>
+        <translation>「最近的擷取內容」中已顯示它，但由於無法寫入 Brimvale 的資料檔案夾，暫時還不能儲存。請釋放該磁碟的空間；一旦可以寫入，就會儲存。</translation>
     </message>
     <message>
         <source>Could not start the recording.</source>
