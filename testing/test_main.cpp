@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 int main(int argc, char** argv) {
@@ -38,12 +39,13 @@ int main(int argc, char** argv) {
             qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings->path()));
         }
     }
+    // On the heap: a test of the application's end deletes it itself (and then exits).
 #if BRIMVALE_TEST_GUI
-    QApplication app(argc, argv);
+    auto app = std::make_unique<QApplication>(argc, argv);
     brimvale::testing::WindowManagerRelease release;
-    app.installEventFilter(&release);
+    app->installEventFilter(&release);
 #else
-    QCoreApplication app(argc, argv);
+    auto app = std::make_unique<QCoreApplication>(argc, argv);
 #endif
     return RUN_ALL_TESTS();
 }

@@ -11637,8 +11637,12 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>A folder can’t be opened here. Drop a .json file instead.</source>
         <translation>A folder can’t be opened here. Drop a .json file instead.</translation>
+    </message>
+    <message>
         <source>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</source>
         <translation>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</translation>
+    </message>
+    <message>
         <source>Untitled</source>
         <translation>Untitled</translation>
     </message>

@@ -11624,8 +11624,12 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>A folder can’t be opened here. Drop a .json file instead.</source>
         <translation>此处无法打开文件夹。请改为拖入一个 .json 文件。</translation>
+    </message>
+    <message>
         <source>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</source>
         <translation>此文件夹存放 Brimvale 自己的数据，与你的文件分开保存。请选择其他文件夹。</translation>
+    </message>
+    <message>
         <source>Untitled</source>
         <translation>未命名</translation>
     </message>

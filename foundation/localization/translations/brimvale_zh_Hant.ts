@@ -11624,8 +11624,12 @@ The selected files and folders, including folder contents, will be permanently d
     <message>
         <source>A folder can’t be opened here. Drop a .json file instead.</source>
         <translation>此處無法打開檔案夾。請改為拖入一個 .json 檔案。</translation>
+    </message>
+    <message>
         <source>This folder holds Brimvale&apos;s own data, which is kept apart from your files. Choose another folder.</source>
         <translation>此資料夾存放 Brimvale 自己的資料，與你的檔案分開保存。請選擇其他資料夾。</translation>
+    </message>
+    <message>
         <source>Untitled</source>
         <translation>未命名</translation>
     </message>
