@@ -78,7 +78,7 @@ TEST(CanvasOfficeFiles, AFileTheEditorRefusesLeavesTheDocumentShownAsItWas) {
     writeText(fake, "Name,Price\nApples,3\n");
     const QString library = page.root() + QStringLiteral("/Excel");
     writeText(library + QStringLiteral("/fake.xlsx"), "Name,Price\nApples,3\n");
-    const QString refused = QStringLiteral("This file could not be read as an office document.");
+    const QString refused = QStringLiteral("“fake.xlsx”: This file could not be read as an office document.");
     const QString cellA1 = QStringLiteral(
         "document.getElementById('editor').contentWindow.document.querySelector('input[data-ref=A1]')?.value");
     for (const bool fromLibrary : {false, true}) {

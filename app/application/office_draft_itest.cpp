@@ -1126,6 +1126,11 @@ TEST_F(OfficeDraftAfterAKill, AFileReplacedWhileItsPageIsOpenNeverTrapsThePage) 
                 break;
             case WayOut::deleteIt:
                 click(QStringLiteral("#deleteFile"));
+                // The question opens on Cancel: the keyboard goes to "Move to Trash" and presses it.
+                ASSERT_TRUE(waitUntil([&] { return desktop_.windowTitled(QStringLiteral("Move to Trash")).has_value(); },
+                                      kPatience));
+                ASSERT_TRUE(desktop_.keys({QStringLiteral("Tab")}));
+                ASSERT_TRUE(desktop_.keys({QStringLiteral("space")}));
                 ASSERT_TRUE(shows(""));
                 EXPECT_TRUE(waitUntil([&] { return !QFile::exists(letter); }));
                 EXPECT_TRUE(trashList().contains(QFileInfo(letter).absoluteFilePath()))

@@ -1915,7 +1915,7 @@ TEST_F(RunningApplication, DialogsOpenCentredOverTheMainWindowAsItsTransients) {
         {"account", "the sign-out question", "Cancel", click("account-logout")},
         {"control", "the IP-address sheet", "connectAddress", click("connectByAddress")},
         {"utility.downloads", "the torrent file dialog", "fileNameEdit", click("downloadsAddTorrent")},
-        {"terminal", "the terminal's paste question", "Paste",
+        {"terminal", "the terminal's paste question", "Cancel",
          [this] {
              auto* surface = window_->currentPage()->findChild<SurfaceContainerView*>();
              ASSERT_NE(surface, nullptr);
