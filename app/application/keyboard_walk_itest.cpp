@@ -34,6 +34,7 @@
 #include "canvas/canvas_tools.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
+#include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "notes/host/local_notes.h"
 #include "platform/web/web_view.h"
@@ -2777,6 +2778,22 @@ protected:
         }
     }
 
+    // After Return on a wrong sign-in code: the session's sentence, in the app's language, read out
+    // once as it showed, as a notification.
+    static void expectRefusalHeardOnce(testing::ScreenReaderLog& reader) {
+        ASSERT_TRUE(AccountSession::shared().message().has_value());
+        const QString sentence = localizedStringForAppLanguage(*AccountSession::shared().message());
+        ASSERT_TRUE(reader.waitForNotice(sentence)) << "“" << sentence.toStdString() << "” is not heard";
+        ASSERT_TRUE(reader.heardAllSaidSoFar());
+        const std::vector<testing::Announcement> notices = reader.notices();
+        QStringList said;
+        for (const testing::Announcement& notice : notices) {
+            said << notice.described();
+        }
+        ASSERT_EQ(notices.size(), 1U) << "said " << notices.size() << " times: " << said.join(u' ').toStdString();
+        EXPECT_EQ(notices.front().role.toStdString(), "notification");
+    }
+
     // Types `text` into `field` as a user does: a click on it, then key by key.
     static bool typeInto(QWidget* field, const QString& text) {
         const QPoint middle = middleWhereItShows(field);
@@ -4573,6 +4590,154 @@ TEST_F(KeyboardWalkKeys, SignInByReturnHearsEachFieldOnceAsTheKeyboardComesToIt)
     std::string signInFailure;
     window_ = running_->mainWindowInFront(signInFailure);
     ASSERT_NE(window_, nullptr) << signInFailure;
+}
+
+// A wrong sign-in code, sent with a click on Sign in through the X server, with a screen reader
+// listening: the keyboard goes back to the code field and the service's sentence is read out once,
+// as it shows, in the app's language; a change of language says it no more, and the next wrong
+// code's sentence is said once, in Chinese.
+TEST_F(KeyboardWalkKeys, AWrongCodeIsHeardOnceInTheAppsLanguage) {
+    testing::ScreenReaderLog reader;
+    QString failure;
+    ASSERT_TRUE(reader.listening(failure)) << failure.toStdString();
+    QCoro::Task<> out = AccountSession::shared().signOut();
+    ASSERT_TRUE(waitUntil([] { return !AccountSession::shared().isSignedIn(); }, kPatience));
+    const auto shown = [this](const char* name) -> QWidget* {
+        for (QWidget* widget : window_->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (usable(widget)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    };
+    const auto click = [](QWidget* widget) {
+        const QPoint middle = middleWhereItShows(widget);
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                  QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown("account-email-toggle") != nullptr; }, kPatience)) << "no login screen";
+    ASSERT_TRUE(click(shown("account-email-toggle")));
+    ASSERT_TRUE(waitUntil([&] { return shown("account-email") != nullptr; }, kPatience));
+    ASSERT_TRUE(typeInto(shown("account-email"), QStringLiteral("ada@example.com")));
+    ASSERT_TRUE(waitUntil([&] { return shown("account-send-code") != nullptr; }, kPatience))
+        << "the verification page gave no token";
+    ASSERT_TRUE(click(shown("account-send-code")));
+    ASSERT_TRUE(waitUntil([&] { return shown("account-code") != nullptr; }, kPatience)) << "no code entry";
+    QString english;
+    for (const char* wrong : {"000000", "111111"}) {
+        SCOPED_TRACE(std::string("the code ") + wrong);
+        QPointer<QWidget> codeField = shown("account-code");
+        ASSERT_NE(codeField, nullptr);
+        ASSERT_TRUE(click(codeField));
+        ASSERT_TRUE(waitUntil([&] { return codeField->hasFocus(); }, kPatience));
+        QStringList digits;
+        for (const char digit : std::string(wrong)) {
+            digits << QString(QLatin1Char(digit));
+        }
+        ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a ") + digits.join(u' ')));
+        ASSERT_TRUE(waitUntil([&] { return codeField->inputMethodQuery(Qt::ImSurroundingText).toString() ==
+                                           QString::fromLatin1(wrong); },
+                              kPatience))
+            << "the code field holds something else";
+        ASSERT_TRUE(waitUntil([&] { return shown("account-verify") != nullptr; }, kPatience));
+        reader.mark();
+        ASSERT_TRUE(click(shown("account-verify")));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return !AccountSession::shared().busy() && AccountSession::shared().message().has_value() &&
+                       codeField != nullptr && usable(codeField) && codeField->hasFocus();
+            },
+            kPatience))
+            << "the code was not refused with the keyboard back on it; it is on "
+            << nameOf(QApplication::focusWidget()).toStdString();
+        expectRefusalHeardOnce(reader);
+        if (english.isEmpty()) {
+            english = localizedStringForAppLanguage(*AccountSession::shared().message());
+            reader.mark();
+            app_->language().setLanguage(AppLanguage::simplifiedChinese);
+            ASSERT_TRUE(waitUntil([&] { return shown("account-code") != nullptr; }, kPatience));
+            ASSERT_TRUE(reader.heardAllSaidSoFar());
+            EXPECT_EQ(reader.notices().size(), 0U) << "the sentence was said again as the language changed";
+        } else {
+            EXPECT_NE(localizedStringForAppLanguage(*AccountSession::shared().message()), english)
+                << "the sentence is not in Chinese";
+        }
+    }
+    testing::keepScreenshot(window_->screen()->grabWindow(window_->winId()).toImage(),
+                            QStringLiteral("sign-in-wrong-code-heard"));
+    app_->language().setLanguage(AppLanguage::english);
+    running_->signIn();
+    ASSERT_TRUE(waitUntil([] { return AccountSession::shared().isSignedIn(); }, kPatience));
+    std::string signInFailure;
+    window_ = running_->mainWindowInFront(signInFailure);
+    ASSERT_NE(window_, nullptr) << signInFailure;
+}
+
+// The address and Return typed at once on the sign-in screen, key by key through the X server as
+// the form opens, before its verification page has handed over its token: the code is sent for
+// that address all the same, the code page shows with the keyboard in its field, and the digits
+// typed next go there, not onto the address. A key every 12 and every 150 ms.
+TEST_F(KeyboardWalkKeys, ReturnTypedAtOnceAfterTheAddressSendsTheCode) {
+    QCoro::Task<> out = AccountSession::shared().signOut();
+    ASSERT_TRUE(waitUntil([] { return !AccountSession::shared().isSignedIn(); }, kPatience));
+    const auto shown = [this](const char* name) -> QWidget* {
+        for (QWidget* widget : window_->findChildren<QWidget*>(QString::fromLatin1(name))) {
+            if (usable(widget)) {
+                return widget;
+            }
+        }
+        return nullptr;
+    };
+    const auto click = [](QWidget* widget) {
+        const QPoint middle = middleWhereItShows(widget);
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("mousemove"), QString::number(middle.x()),
+                                  QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")}) == 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return shown("account-email-toggle") != nullptr; }, kPatience)) << "no login screen";
+    const QString address = QStringLiteral("ada@example.com");
+    const QStringList keys = {"a", "d", "a", "at", "e", "x", "a", "m", "p", "l", "e", "period", "c", "o", "m", "Return"};
+    for (const char* delay : {"12", "150"}) {
+        SCOPED_TRACE(std::string("a key every ") + delay + " ms");
+        if (shown("account-use-another-email") != nullptr) {
+            ASSERT_TRUE(click(shown("account-use-another-email")));
+        } else {
+            ASSERT_TRUE(click(shown("account-email-toggle")));
+        }
+        ASSERT_TRUE(waitUntil([&] { return shown("account-email") != nullptr && shown("account-email")->hasFocus(); },
+                              kPatience))
+            << "the form opened with the keyboard on " << nameOf(QApplication::focusWidget()).toStdString();
+        auto* email = qobject_cast<QLineEdit*>(shown("account-email"));
+        ASSERT_NE(email, nullptr);
+        // What "Use another email" put back is replaced by what is typed.
+        ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+a")));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                                    QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                                QString::fromLatin1(delay)} + keys),
+                  0);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                QWidget* code = shown("account-code");
+                return code != nullptr && code->hasFocus();
+            },
+            kPatience))
+            << "Return sent nothing: the address field reads \"" << email->text().toStdString()
+            << "\", the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+        ASSERT_TRUE(AccountSession::shared().challenge().has_value());
+        EXPECT_EQ(AccountSession::shared().challenge()->email.toStdString(), address.toStdString());
+        auto* code = qobject_cast<QLineEdit*>(shown("account-code"));
+        ASSERT_NE(code, nullptr);
+        ASSERT_TRUE(pressKeys(QStringLiteral("1 2 3")));
+        EXPECT_TRUE(waitUntil([&] { return code->text() == QStringLiteral("123"); }, kPatience))
+            << "the code field reads \"" << code->text().toStdString() << "\"";
+        EXPECT_EQ(email->text().toStdString(), address.toStdString());
+    }
+    running_->signIn();
+    ASSERT_TRUE(waitUntil([] { return AccountSession::shared().isSignedIn(); }, kPatience));
+    std::string failure;
+    window_ = running_->mainWindowInFront(failure);
+    ASSERT_NE(window_, nullptr) << failure;
 }
 
 // Escape on a menu opened with a click gives the keyboard back to the field it was in, and a word

@@ -2,7 +2,9 @@
 # Prints, one line per change, every element of the program with the given process id that an
 # assistive tool is told took the keyboard (AT-SPI's focused state set), as a screen reader
 # announces it: seconds since the start|role|name|x,y,width,height|showing. A line that ends in
-# "|0" or has a frame of no size was announced although nobody can see it. Runs until it is
+# "|0" or has a frame of no size was announced although nobody can see it. A notification or an
+# alert that comes into view, which a screen reader reads out as it shows, is a line of its own:
+# shown|seconds|role|name. Runs until it is
 # stopped (SIGINT or SIGTERM), for the number of seconds given with --for, or until the program
 # that started it ends.
 #   atspi_focus_log.py PID [--for SECONDS]
@@ -45,7 +47,22 @@ def main():
             return  # gone before it could be read
         print(line, flush=True)
 
+    def shown(event):
+        if not event.detail1:
+            return
+        source = event.source
+        try:
+            if source.get_process_id() != pid or source.getRole() not in (pyatspi.ROLE_NOTIFICATION,
+                                                                          pyatspi.ROLE_ALERT):
+                return
+            source.clear_cache()
+            line = "|".join(["shown", f"{time.monotonic() - start:.3f}", source.getRoleName(), source.name or ""])
+        except Exception:
+            return
+        print(line, flush=True)
+
     pyatspi.Registry.registerEventListener(changed, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(shown, "object:state-changed:showing")
     for stop in (signal.SIGINT, signal.SIGTERM):
         GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, stop, lambda: pyatspi.Registry.stop() or False)
     if seconds is not None:

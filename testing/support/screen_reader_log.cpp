@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -124,8 +125,17 @@ void ScreenReaderLog::read() {
         return;
     }
     for (const QByteArray& line : said.mid(readUpTo_, end - readUpTo_).split('\n')) {
-        // seconds|role|name|x,y,width,height|showing; a name may hold '|'.
+        // seconds|role|name|x,y,width,height|showing, or shown|seconds|role|name for a notice; a
+        // name may hold '|'.
         const QList<QByteArray> fields = line.split('|');
+        if (fields.size() >= 4 && fields[0] == "shown") {
+            Announcement notice;
+            notice.role = QString::fromUtf8(fields[2]);
+            notice.name = QString::fromUtf8(fields.mid(3).join('|'));
+            notice.showing = true;
+            noticed_.push_back(notice);
+            continue;
+        }
         if (fields.size() < 5) {
             continue;
         }
@@ -151,6 +161,38 @@ void ScreenReaderLog::read() {
 void ScreenReaderLog::mark() {
     read();
     marked_ = heard_.size();
+    noticesMarked_ = noticed_.size();
+}
+
+std::vector<Announcement> ScreenReaderLog::notices() {
+    read();
+    return {noticed_.begin() + static_cast<std::ptrdiff_t>(noticesMarked_), noticed_.end()};
+}
+
+bool ScreenReaderLog::heardAllSaidSoFar() {
+    if (probe_ == nullptr) {
+        return false;
+    }
+    read();
+    probeHeard_ = false;
+    QAccessibleEvent focus(probe_.get(), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+    return waitUntil(
+        [&] {
+            read();
+            return probeHeard_;
+        },
+        60s);
+}
+
+bool ScreenReaderLog::waitForNotice(const QString& name) {
+    return waitUntil(
+        [&] {
+            const std::vector<Announcement> heard = notices();
+            return std::any_of(heard.begin(), heard.end(),
+                               [&](const Announcement& notice) { return notice.name == name; });
+        },
+        60s);
 }
 
 std::vector<Announcement> ScreenReaderLog::announced() {

@@ -83,6 +83,14 @@ public:
     bool waitFor(const QString& role, const QString& name);
     // The announcements since the mark joined with " → ", as a failure message shows them.
     QString trail();
+    // The notifications and alerts read out as they came into view since the start or the last
+    // mark, in order: their role ("notification", "alert") and name; no frame.
+    std::vector<Announcement> notices();
+    // Waits until a notice named `name` has been read out since the mark.
+    bool waitForNotice(const QString& name);
+    // Waits until the listener has heard everything the bridge told before this call (the bridge
+    // tells of its events in order): then what was not heard, was not said.
+    bool heardAllSaidSoFar();
 
     // The tabs of this process's tab bars as the screen reader reads them now.
     std::vector<ReadTab> tabs() const;
@@ -111,6 +119,8 @@ private:
     QString failure_;
     std::vector<Announcement> heard_;
     std::size_t marked_ = 0;
+    std::vector<Announcement> noticed_;
+    std::size_t noticesMarked_ = 0;
     qsizetype readUpTo_ = 0;
 };
 

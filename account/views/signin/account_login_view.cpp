@@ -5,6 +5,7 @@
 #include "account/views/pages/account_deletion_status_view.h"
 #include "account/views/signin/email_domain_suggestions.h"
 #include "core/launch.h"
+#include "foundation/controls/accessible_role.h"
 #include "foundation/controls/laid_out_now.h"
 #include "foundation/controls/text_link_button.h"
 #include "foundation/controls/tolm_button_style.h"
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace brimvale {
 
@@ -303,6 +305,9 @@ void AccountLoginView::build() {
 
     error_ = wrappedLabel(messages_);
     error_->setObjectName(QStringLiteral("account-error"));
+    // Read out as it shows, as a notification is: a screen reader reads no label nobody moved to,
+    // and the keyboard stays in the field the failure is about.
+    readInRole(error_, QAccessible::Notification);
     error_->setStyleSheet(QStringLiteral("QLabel { color: #D70015; }"));
     messages->addWidget(error_);
     messages->addStretch(1);
@@ -457,6 +462,8 @@ QWidget* AccountLoginView::buildEmailForm() {
     field->focusChanged = [this] { refreshForm(); };
     connect(emailField_, &QLineEdit::textEdited, this, [this](const QString& text) {
         email_ = text;
+        // An address changed after Return is not the one Return was for.
+        sendWhenVerified_.reset();
         refreshForm();
     });
     connect(emailField_, &QLineEdit::returnPressed, this, [this] { requestCode(email_); });
@@ -631,16 +638,24 @@ void AccountLoginView::refresh() {
     const bool storeExplained = shown == Content::Recovery &&
                                 message == AccountAPIError::sentence(QStringLiteral("storage_unavailable"));
     error_->setText(message ? localizedStringForAppLanguage(*message) : QString());
+    if (error_->accessibleName() != error_->text()) {
+        error_->setAccessibleName(error_->text());
+    }
     // The busy row and the sentence take turns in their room: while work runs its row stands
     // there, and a sentence waits for the work to end (a new try drops the last one as it starts,
     // a failure sets its own as it ends). The one going hides before the other shows, so no
     // layout ever holds both and pushes the form up.
+    const bool showError = !busy && message.has_value() && !storeExplained;
     if (busy) {
         error_->hide();
         busyRow_->show();
     } else {
         busyRow_->hide();
-        error_->setVisible(message.has_value() && !storeExplained);
+        // Another failure's sentence where one showed is read out as it comes; the same one in
+        // another language is not read again.
+        if (!showError || message != shownError_) {
+            error_->hide();
+        }
     }
 
     QWidget* shownPage = emptyPage_;
@@ -708,6 +723,12 @@ void AccountLoginView::refresh() {
             codeField_->selectAll();
         }
     }
+    // Shown once the keyboard is back where it goes, so that a screen reader reads the field and
+    // then the sentence, which the field's own reading would otherwise cut short.
+    if (showError) {
+        error_->show();
+    }
+    shownError_ = showError ? message : std::nullopt;
     if (shown == Content::CodeEntry) {
         if (!countdown_.isActive()) {
             countdown_.start();
@@ -823,6 +844,11 @@ void AccountLoginView::setTurnstileToken(const QString& token) {
         return;
     }
     turnstileToken_ = token;
+    if (!token.isEmpty() && sendWhenVerified_) {
+        const QString address = *std::exchange(sendWhenVerified_, std::nullopt);
+        requestCode(address);
+        return;
+    }
     refreshForm();
     refreshResend();
 }
@@ -831,6 +857,7 @@ void AccountLoginView::setTurnstileToken(const QString& token) {
 
 void AccountLoginView::toggleEmail() {
     emailExpanded_ = !emailExpanded_;
+    sendWhenVerified_.reset();
     setTurnstileToken(QString());
     renewVerification();
     refresh();
@@ -846,9 +873,16 @@ void AccountLoginView::applySuggestion(const QString& domain) {
 }
 
 void AccountLoginView::requestCode(const QString& address) {
-    if (!isValidEmailAddress(address) || turnstileToken_.isEmpty() || account_.busy()) {
+    if (!isValidEmailAddress(address) || account_.busy()) {
         return;
     }
+    // Return typed at once after the address, before the verification page has handed over its
+    // token: sent as the token comes, never dropped (the code typed next went onto the address).
+    if (turnstileToken_.isEmpty()) {
+        sendWhenVerified_ = address;
+        return;
+    }
+    sendWhenVerified_.reset();
     const QString token = turnstileToken_;
     setTurnstileToken(QString());
     if (emailField_->hasFocus()) {
@@ -890,6 +924,7 @@ void AccountLoginView::resend() {
 }
 
 void AccountLoginView::useAnotherEmail() {
+    sendWhenVerified_.reset();
     code_.clear();
     codeField_->clear();
     // The form open and its address back before the challenge goes, as the page it ends shows it.

@@ -128,6 +128,10 @@ private:
     // The keyboard was in the sign-in area when a request disabled it: Qt let the focus go, so
     // it is given back when the area is enabled again.
     bool focusTakenByBusy_ = false;
+    // The session's sentence the error line shows, as the session wrote it (before translation).
+    std::optional<QString> shownError_;
+    // The address Return was pressed for before the verification's token came: sent as it comes.
+    std::optional<QString> sendWhenVerified_;
 
     QPointer<AccountTurnstile> turnstile_;
     QTimer countdown_;
