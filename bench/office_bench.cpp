@@ -11,6 +11,9 @@
 // ("kept_small_ms", "kept_large_ms"), and `cp` of the large package with its sync in the same
 // run, the least a draft of the whole package would take. Keys are typed through the X server (xdotool), as a person types them: run it on a
 // desktop with a window manager (testing/desktop/with-desktop), so its window takes the keyboard.
+// Last, the memory the application and its web processes hold with a letter shown after large
+// documents were worked on in the same page, beside the letter at a fresh start
+// ("memoryOfALetterAfterLargeDocuments", docs/canvas.md "Memory after a large document").
 #include "bench/resident_memory.h"
 #include "canvas/canvas_web_tool_host.h"
 #include "core/run_sync.h"
@@ -42,6 +45,8 @@ using nlohmann::json;
 
 constexpr int kLargeMiB = 26;
 constexpr int kLargeParagraphs = 3000;
+// Rounds of the large documents and the letter after them in the memory bench.
+constexpr int kMemoryRounds = 3;
 
 // A letter of one paragraph and `paragraphs` more, beside `mib` MiB of noise (none for 0), stored
 // as it is, as a photograph would be.
@@ -420,31 +425,38 @@ void memoryOfALetterAfterLargeDocuments(benchmark::State& state) {
             break;
         }
         const Footprint fresh = settledFootprint(page);
+        std::fprintf(stderr, "letter, fresh start: main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n",
+                     fresh.mainMiB, fresh.rendererMiB, fresh.webMiB);
+        // Rounds of the same work, as a user's session goes on: whether what stays is a bound or
+        // grows with each round.
         Footprint largest;
-        // Each large document worked on as a user does: a few words typed, their draft, a save.
-        for (const QString& name : {QStringLiteral("Large.docx"), QStringLiteral("Long.docx")}) {
-            if (!page.show(name) || !page.draftOf(QStringLiteral(" edited")) || !page.draftOf(QStringLiteral(" again"))) {
-                state.SkipWithError("a large document was not shown or edited");
+        Footprint after;
+        for (int round = 1; round <= kMemoryRounds; ++round) {
+            // Each large document worked on as a user does: a few words typed, their draft, a save.
+            for (const QString& name : {QStringLiteral("Large.docx"), QStringLiteral("Long.docx")}) {
+                if (!page.show(name) || !page.draftOf(QStringLiteral(" edited%1").arg(round)) ||
+                    !page.draftOf(QStringLiteral(" again%1").arg(round))) {
+                    state.SkipWithError("a large document was not shown or edited");
+                    return;
+                }
+                page.startSave(false);
+                page.finishSave();
+                const Footprint shown = settledFootprint(page);
+                largest.mainMiB = std::max(largest.mainMiB, shown.mainMiB);
+                largest.rendererMiB = std::max(largest.rendererMiB, shown.rendererMiB);
+                largest.webMiB = std::max(largest.webMiB, shown.webMiB);
+            }
+            if (!page.show(QStringLiteral("Big.docx"))) {
+                state.SkipWithError("the letter was not shown again");
                 return;
             }
-            page.startSave(false);
-            page.finishSave();
-            const Footprint shown = settledFootprint(page);
-            largest.mainMiB = std::max(largest.mainMiB, shown.mainMiB);
-            largest.rendererMiB = std::max(largest.rendererMiB, shown.rendererMiB);
-            largest.webMiB = std::max(largest.webMiB, shown.webMiB);
+            after = settledFootprint(page);
+            std::fprintf(stderr,
+                         "round %d, large documents shown: main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n"
+                         "round %d, letter after them:     main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n",
+                         round, largest.mainMiB, largest.rendererMiB, largest.webMiB, round, after.mainMiB,
+                         after.rendererMiB, after.webMiB);
         }
-        if (!page.show(QStringLiteral("Big.docx"))) {
-            state.SkipWithError("the letter was not shown again");
-            break;
-        }
-        const Footprint after = settledFootprint(page);
-        std::fprintf(stderr,
-                     "letter, fresh start:             main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n"
-                     "large documents shown:           main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n"
-                     "letter after the large documents: main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n",
-                     fresh.mainMiB, fresh.rendererMiB, fresh.webMiB, largest.mainMiB, largest.rendererMiB,
-                     largest.webMiB, after.mainMiB, after.rendererMiB, after.webMiB);
         state.counters["main_fresh_MiB"] = fresh.mainMiB;
         state.counters["main_after_MiB"] = after.mainMiB;
         state.counters["renderer_fresh_MiB"] = fresh.rendererMiB;
