@@ -452,8 +452,8 @@ void memoryOfALetterAfterLargeDocuments(benchmark::State& state) {
             }
             after = settledFootprint(page);
             std::fprintf(stderr,
-                         "round %d, large documents shown: main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n"
-                         "round %d, letter after them:     main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n",
+                         "round %d, large documents shown (highest yet): main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n"
+                         "round %d, letter after them:                   main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n",
                          round, largest.mainMiB, largest.rendererMiB, largest.webMiB, round, after.mainMiB,
                          after.rendererMiB, after.webMiB);
         }
