@@ -11,6 +11,10 @@
 // ("kept_small_ms", "kept_large_ms"), and `cp` of the large package with its sync in the same
 // run, the least a draft of the whole package would take. Keys are typed through the X server (xdotool), as a person types them: run it on a
 // desktop with a window manager (testing/desktop/with-desktop), so its window takes the keyboard.
+// Last, the memory the application and its web processes hold with a letter shown after large
+// documents were worked on in the same page, beside the letter at a fresh start
+// ("memoryOfALetterAfterLargeDocuments", docs/canvas.md "Memory after a large document").
+#include "bench/resident_memory.h"
 #include "canvas/canvas_web_tool_host.h"
 #include "core/run_sync.h"
 #include "platform/pasteboard/fake_pasteboard.h"
@@ -25,6 +29,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <benchmark/benchmark.h>
@@ -40,6 +45,8 @@ using nlohmann::json;
 
 constexpr int kLargeMiB = 26;
 constexpr int kLargeParagraphs = 3000;
+// Rounds of the large documents and the letter after them in the memory bench.
+constexpr int kMemoryRounds = 3;
 
 // A letter of one paragraph and `paragraphs` more, beside `mib` MiB of noise (none for 0), stored
 // as it is, as a photograph would be.
@@ -175,6 +182,18 @@ public:
     json evaluate(const QString& expression) {
         return json::parse(runSync(host_.bridge().evaluate(expression)).toStdString());
     }
+    // A letter of `paragraphs` more paragraphs beside `mib` MiB of pictures put in the library as
+    // `name`, and the page showing it as a click in the library list would.
+    void addLetter(const QString& name, int mib, int paragraphs) {
+        makeLetter(root() + QStringLiteral("/Word/") + name, mib, paragraphs);
+    }
+    bool show(const QString& name) {
+        return evaluate(QStringLiteral("BV.openLibraryFile(%1).then(() => BV.state().current?.name === %1)")
+                            .arg(QString::fromStdString(json(name.toStdString()).dump()))) == json(true);
+    }
+    // The process that renders the page now.
+    pid_t renderer() const { return static_cast<pid_t>(host_.webView()->page()->renderProcessPid()); }
+
     // `text` typed at the end of the first paragraph through the X server, key by key; returns
     // once its last key is sent.
     void type(const QString& text) {
@@ -356,6 +375,101 @@ void draftOfASmallAndALargeDocument(benchmark::State& state) {
 }
 
 BENCHMARK(draftOfASmallAndALargeDocument)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// What the application and its web processes hold with a letter shown after the 26 MB document
+// (3,000 paragraphs beside its pictures) and a 3,000-paragraph one were shown, typed into and
+// saved in the same page, beside the same letter shown in a
+// fresh start, in the same run: the fresh start's figures are taken first, from the same page in
+// this process before any large document was shown. Each figure is taken once the processes
+// stop giving memory back (the last four samples, half a second apart, within 1 MiB
+// of each other). "renderer": the process that renders the page; "web": every web process
+// (renderers, the GPU process, the zygotes); "main": this process, the application's.
+struct Footprint {
+    double mainMiB = 0;
+    double rendererMiB = 0;
+    double webMiB = 0;
+};
+
+Footprint settledFootprint(const WordPage& page) {
+    const auto take = [&] {
+        return Footprint{static_cast<double>(bench::residentKiB()) / 1024.0,
+                         static_cast<double>(bench::residentKiB(page.renderer())) / 1024.0,
+                         static_cast<double>(bench::webProcessesKiB()) / 1024.0};
+    };
+    std::vector<Footprint> samples{take()};
+    QElapsedTimer since;
+    since.start();
+    while (since.elapsed() < 30000) {
+        waitFor([] { return false; }, 500);
+        samples.push_back(take());
+        if (samples.size() >= 4) {
+            const auto [low, high] = std::minmax_element(samples.end() - 4, samples.end(),
+                                                         [](const Footprint& a, const Footprint& b) {
+                                                             return a.mainMiB + a.webMiB < b.mainMiB + b.webMiB;
+                                                         });
+            if (high->mainMiB + high->webMiB - low->mainMiB - low->webMiB < 1.0) {
+                break;
+            }
+        }
+    }
+    return samples.back();
+}
+
+void memoryOfALetterAfterLargeDocuments(benchmark::State& state) {
+    for (auto _ : state) {
+        WordPage page(0);
+        page.addLetter(QStringLiteral("Large.docx"), kLargeMiB, kLargeParagraphs);
+        page.addLetter(QStringLiteral("Long.docx"), 0, kLargeParagraphs);
+        if (!page.show(QStringLiteral("Big.docx"))) {
+            state.SkipWithError("the letter was not shown");
+            break;
+        }
+        const Footprint fresh = settledFootprint(page);
+        std::fprintf(stderr, "letter, fresh start: main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n",
+                     fresh.mainMiB, fresh.rendererMiB, fresh.webMiB);
+        // Rounds of the same work, as a user's session goes on: whether what stays is a bound or
+        // grows with each round.
+        Footprint largest;
+        Footprint after;
+        for (int round = 1; round <= kMemoryRounds; ++round) {
+            // Each large document worked on as a user does: a few words typed, their draft, a save.
+            for (const QString& name : {QStringLiteral("Large.docx"), QStringLiteral("Long.docx")}) {
+                if (!page.show(name) || !page.draftOf(QStringLiteral(" edited%1").arg(round)) ||
+                    !page.draftOf(QStringLiteral(" again%1").arg(round))) {
+                    state.SkipWithError("a large document was not shown or edited");
+                    return;
+                }
+                page.startSave(false);
+                page.finishSave();
+                const Footprint shown = settledFootprint(page);
+                largest.mainMiB = std::max(largest.mainMiB, shown.mainMiB);
+                largest.rendererMiB = std::max(largest.rendererMiB, shown.rendererMiB);
+                largest.webMiB = std::max(largest.webMiB, shown.webMiB);
+            }
+            if (!page.show(QStringLiteral("Big.docx"))) {
+                state.SkipWithError("the letter was not shown again");
+                return;
+            }
+            after = settledFootprint(page);
+            std::fprintf(stderr,
+                         "round %d, large documents shown (highest yet): main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n"
+                         "round %d, letter after them:                   main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n",
+                         round, largest.mainMiB, largest.rendererMiB, largest.webMiB, round, after.mainMiB,
+                         after.rendererMiB, after.webMiB);
+        }
+        state.counters["main_fresh_MiB"] = fresh.mainMiB;
+        state.counters["main_after_MiB"] = after.mainMiB;
+        state.counters["renderer_fresh_MiB"] = fresh.rendererMiB;
+        state.counters["renderer_large_MiB"] = largest.rendererMiB;
+        state.counters["renderer_after_MiB"] = after.rendererMiB;
+        state.counters["web_fresh_MiB"] = fresh.webMiB;
+        state.counters["web_large_MiB"] = largest.webMiB;
+        state.counters["web_after_MiB"] = after.webMiB;
+        state.counters["web_after_to_fresh"] = after.webMiB / fresh.webMiB;
+    }
+}
+
+BENCHMARK(memoryOfALetterAfterLargeDocuments)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace brimvale

@@ -4,6 +4,7 @@
 // check that it holds its memory: samples at the start, at every minute and at the end, each
 // printed as it is taken, and the growth after the first minute.
 #include <QByteArray>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -34,6 +35,39 @@ inline long residentKiB(pid_t pid = 0) {
         }
     }
     return 0;
+}
+
+// Resident sets of this process's web processes (its QtWebEngineProcess children and theirs), in
+// KiB, added up.
+inline long webProcessesKiB() {
+    std::map<pid_t, pid_t> parents;
+    std::map<pid_t, bool> web;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = static_cast<pid_t>(entry.toInt(&number));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!number || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "pid (name) state ppid …": the name may hold spaces, the last ")" ends it.
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        parents[pid] = static_cast<pid_t>(fields.value(1).toInt());
+        web[pid] = line.mid(line.indexOf('(') + 1, close - line.indexOf('(') - 1).startsWith("QtWebEngine");
+    }
+    const pid_t self = getpid();
+    long total = 0;
+    for (const auto& [pid, parent] : parents) {
+        pid_t up = parent;
+        while (up > 1 && up != self) {
+            up = parents.count(up) ? parents[up] : 0;
+        }
+        if (up == self && web[pid]) {
+            total += residentKiB(pid);
+        }
+    }
+    return total;
 }
 
 // The kernel's high-water mark of this process's resident set, in KiB, since it started or since
