@@ -134,11 +134,21 @@ if(TARGET brimvale_standin)
     brimvale_sanitizer_defaults(app_running_pages_itest new_delete_type_mismatch=0)
     brimvale_keep_openssl_to_the_end(app_running_pages_itest)
     brimvale_sanitizer_keep_libraries_loaded(app_running_pages_itest)
+    # The cases that choose files in every page's dialogs and load large ones run beside the
+    # rest, each part on a desktop and with a keyring of its own: together they outgrew the time
+    # limit on two loaded cores.
+    set(running_pages_files_filter
+        RunningApplication.NoFileDialogOfThePagesDeletesRenamesOrMovesWhatItLists:RunningApplication.TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFalseCountShows:RunningApplication.ACellClickedBeforeADialogClosedByEscapeIsTypedOverAfterIt)
     add_test(NAME app.runningPages
         COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rp
                 ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
-                $<TARGET_FILE:app_running_pages_itest>)
+                $<TARGET_FILE:app_running_pages_itest> --gtest_filter=-${running_pages_files_filter})
     set_tests_properties(app.runningPages PROPERTIES TIMEOUT 900 COST 400)
+    add_test(NAME app.runningPages.files
+        COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rp-files
+                ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                $<TARGET_FILE:app_running_pages_itest> --gtest_filter=${running_pages_files_filter})
+    set_tests_properties(app.runningPages.files PROPERTIES TIMEOUT 900 COST 250)
 endif()
 
 # The keyboard's model walked over every page of the running application (keyboard_walk_itest.cpp),
