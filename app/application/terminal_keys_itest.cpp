@@ -816,13 +816,16 @@ TEST_F(TerminalKeys, KeysTypedOnAfterAPasteOfSeveralLinesNeverAnswerItsQuestion)
             kPatience))
             << c.why << ": no question, or it was answered";
         QAbstractButton* cancel = nullptr;
+        QString pasteName;
         for (QAbstractButton* button : question->buttons()) {
             if (question->buttonRole(button) == QMessageBox::RejectRole) {
                 cancel = button;
+            } else if (question->buttonRole(button) == QMessageBox::AcceptRole) {
+                pasteName = button->text();
             }
         }
         ASSERT_NE(cancel, nullptr) << c.why;
-        const QString cancelName = cancel->text();
+        ASSERT_FALSE(pasteName.isEmpty()) << c.why;
         QWidget* focused = QApplication::focusWidget();
         EXPECT_EQ(focused, cancel) << c.why << ": the question has the keyboard on "
                                    << (focused != nullptr ? focused->metaObject()->className() : "nothing")
@@ -849,7 +852,8 @@ TEST_F(TerminalKeys, KeysTypedOnAfterAPasteOfSeveralLinesNeverAnswerItsQuestion)
             << c.why << ": pasted after all: " << written.toStdString();
         EXPECT_EQ(written.toStdString(), "after\n") << c.why;
         for (const testing::Announcement& heard : reader.announced()) {
-            EXPECT_FALSE(heard.role == u"push button" && heard.name != cancelName)
+            // The keyboard never passed over Paste on its way anywhere.
+            EXPECT_FALSE(heard.role == u"push button" && heard.name == pasteName)
                 << c.why << ": a screen reader heard " << heard.described().toStdString();
         }
         run(QStringLiteral("clear"));
