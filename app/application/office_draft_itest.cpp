@@ -1126,11 +1126,14 @@ TEST_F(OfficeDraftAfterAKill, AFileReplacedWhileItsPageIsOpenNeverTrapsThePage) 
                 break;
             case WayOut::deleteIt:
                 click(QStringLiteral("#deleteFile"));
-                // The question opens on Cancel: the keyboard goes to "Move to Trash" and presses it.
-                ASSERT_TRUE(waitUntil([&] { return desktop_.windowTitled(QStringLiteral("Move to Trash")).has_value(); },
-                                      kPatience));
-                ASSERT_TRUE(desktop_.keys({QStringLiteral("Tab")}));
-                ASSERT_TRUE(desktop_.keys({QStringLiteral("space")}));
+                {
+                    // Asked first, on Cancel: Shift+Tab to "Move to Trash" and Return.
+                    const testing::OutsideDriver desktop(QProcessEnvironment::systemEnvironment());
+                    const QString asked = QStringLiteral("Move to Trash");
+                    ASSERT_TRUE(waitUntil([&] { return desktop.windowTitled(asked).has_value(); }, kPatience));
+                    ASSERT_TRUE(desktop.keys({QStringLiteral("shift+Tab"), QStringLiteral("Return")}));
+                    ASSERT_TRUE(waitUntil([&] { return !desktop.windowTitled(asked).has_value(); }, kPatience));
+                }
                 ASSERT_TRUE(shows(""));
                 EXPECT_TRUE(waitUntil([&] { return !QFile::exists(letter); }));
                 EXPECT_TRUE(trashList().contains(QFileInfo(letter).absoluteFilePath()))

@@ -4,7 +4,7 @@
 // says where a save puts it, also once edited; two new documents saved with Ctrl+S and no name
 // take free names; a text file named as a workbook shows nothing of itself; the other
 // spreadsheets of the Excel folder are listed and open; a workbook's dates and percents read as
-// its formats say.
+// its formats say. Delete asks "Move this file to the Trash?" on Cancel before the file goes.
 #include "account/api/account_api.h"
 #include "account/api/account_environment.h"
 #include "account/session/account_session.h"
@@ -127,6 +127,23 @@ protected:
             desktop_.grab(QSize(1280, 800)).save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
         }
     }
+
+    // The largest shown window of process `pid` resized by the window manager to `size`.
+    static bool resizeLargestWindow(qint64 pid, QSize size) {
+        QProcess xdotool;
+        xdotool.start(QStringLiteral("bash"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("largest=$(for w in $(xdotool search --onlyvisible --pid %1); do "
+                                      "eval $(xdotool getwindowgeometry --shell $w); echo $((WIDTH*HEIGHT)) $w; "
+                                      "done | sort -n | tail -1 | cut -d' ' -f2); "
+                                      "[ -n \"$largest\" ] && xdotool windowsize --sync $largest %2 %3")
+                           .arg(pid)
+                           .arg(size.width())
+                           .arg(size.height())});
+        return xdotool.waitForFinished(30000) && xdotool.exitCode() == 0;
+    }
+    // Whether the X server shows a window titled `title`.
+    bool windowTitledShown(const QString& title) const { return desktop_.windowTitled(title).has_value(); }
 
     static inline ProcessStandIn* standIn_ = nullptr;
     static inline bool signedIn_ = false;
@@ -261,6 +278,149 @@ TEST_F(OfficeFiles, ARefusedWorkbookShowsNothingOfItselfAndTheFoldersSpreadsheet
             << text(page, cell.arg(QStringLiteral("B1"))).toStdString();
         EXPECT_EQ(text(page, cell.arg(QStringLiteral("B2"))), QStringLiteral("12.5%"));
         shot(QStringLiteral("office-number-formats-") + QLatin1String(language.app));
+        quit(*process);
+    }
+}
+
+// Delete on a library document asks first, on Cancel, in the app's language: reached by a click
+// and by Tab and Return, the question answered at once with Return or Space keeps the file, in
+// the folder and in the library's list. "Move to Trash" clicked moves it to the Trash.
+TEST_F(OfficeFiles, DeleteAsksFirstOnCancelAndMoveToTrashMovesTheDocumentToTheTrash) {
+    struct Asked {
+        const char* app;
+        const char* title;
+        const char* question;
+        const char* cancel;
+    };
+    const Asked kAsked[] = {
+        {"en", "Move to Trash", "Move this file to the Trash?", "Cancel"},
+        {"zh-Hans", "移到废纸篓", "将此文件移到废纸篓？", "取消"},
+    };
+    // The question's buttons are found as a screen reader finds them, over an accessibility bus
+    // on the session bus the application uses.
+    QProcess accessibilityBus;
+    accessibilityBus.setProcessChannelMode(QProcess::ForwardedChannels);
+    accessibilityBus.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
+    ASSERT_TRUE(accessibilityBus.waitForStarted(30000));
+    const std::unique_ptr<QProcess, void (*)(QProcess*)> endsWithTheTest(&accessibilityBus, [](QProcess* bus) {
+        bus->terminate();
+        bus->waitForFinished(10000);
+    });
+    enum class Reach { click, tabAndReturn };
+    const QString library = home_.path() + QStringLiteral("/Documents/Brimvale/Word");
+    const QString files = QStringLiteral(
+        "Array.from(document.querySelectorAll('#documents li:not(.empty)'), (li) => li.textContent).join('|')");
+    const auto trashList = [&] {
+        QProcess list;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("HOME"), home_.path());
+        list.setProcessEnvironment(environment);
+        list.start(QStringLiteral("trash-list"), {});
+        list.waitForFinished(30000);
+        return QString::fromUtf8(list.readAllStandardOutput());
+    };
+    for (const Asked& asked : kAsked) {
+        SCOPED_TRACE(asked.app);
+        QDir(library).removeRecursively();
+        QDir().mkpath(library);
+        const QString name = QStringLiteral("Minutes-%1.docx").arg(QLatin1String(asked.app));
+        const QString letter = office_test::madeByLibreOffice(
+            soffice_, home_.path(), name,
+            office_test::flatDocument("application/vnd.oasis.opendocument.text", {},
+                                      "<office:text><text:p>Minutes of the meeting</text:p></office:text>"),
+            QStringLiteral("docx:MS Word 2007 XML"), library);
+        const quint16 port = WebPageDriver::freePort();
+        // The application tells the bus what it shows, as it does for a screen reader.
+        qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
+        std::unique_ptr<QProcess> process = start({letter}, port, asked.app);
+        qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
+        WebPageDriver page(port);
+        ASSERT_TRUE(page.attach(QStringLiteral("brimvale-canvas://app/office.html"), kPatience));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                return text(page, QString::fromUtf8(kFirstParagraph)) == u"Minutes of the meeting" &&
+                       page.evaluate(QStringLiteral("BV.state().current?.inLibrary === true")) == json(true);
+            },
+            kPatience));
+        ASSERT_TRUE(waitUntil([&] { return text(page, files) == name; }, kPatience)) << text(page, files).toStdString();
+        // The window at its smallest, as the question is looked at.
+        ASSERT_TRUE(resizeLargestWindow(process->processId(), QSize(880, 620)));
+        const QString title = QString::fromUtf8(asked.title);
+        const auto questionWindow = [&]() -> std::optional<testing::OutsideElement> {
+            return desktop_.find(process->processId(), [&](const testing::OutsideElement& e) {
+                return (e.role == QLatin1String("dialog") || e.role == QLatin1String("alert")) && e.name == title;
+            });
+        };
+        // The question as it opens: its sentence, and the keyboard on Cancel.
+        const auto asksOnCancel = [&] {
+            return waitUntil(
+                [&] {
+                    const auto cancel = desktop_.find(process->processId(), QStringLiteral("push button"),
+                                                      QString::fromUtf8(asked.cancel));
+                    return windowTitledShown(title) && cancel && cancel->focused &&
+                           desktop_.find(process->processId(), QStringLiteral("label"),
+                                         QString::fromUtf8(asked.question))
+                               .has_value();
+                },
+                kPatience);
+        };
+        const auto activeId = [&] { return text(page, QStringLiteral("document.activeElement?.id ?? ''")); };
+        const struct {
+            Reach reach;
+            const char* key;
+        } kWays[] = {{Reach::click, "Return"}, {Reach::tabAndReturn, "space"}, {Reach::click, "space"},
+                     {Reach::tabAndReturn, "Return"}};
+        for (const auto& way : kWays) {
+            SCOPED_TRACE(way.key);
+            if (way.reach == Reach::click) {
+                ASSERT_TRUE(click(page, QStringLiteral("#deleteFile")));
+            } else {
+                // From the name field, Tab by Tab to Delete, then Return.
+                ASSERT_TRUE(click(page, QStringLiteral("#nameField")));
+                ASSERT_TRUE(waitUntil([&] { return activeId() == u"nameField"; }, kPatience));
+                for (int tabs = 0; tabs < 8 && activeId() != u"deleteFile"; ++tabs) {
+                    const QString before = activeId();
+                    ASSERT_TRUE(desktop_.keys({QStringLiteral("Tab")}));
+                    ASSERT_TRUE(waitUntil([&] { return activeId() != before; }, kPatience));
+                }
+                ASSERT_EQ(activeId(), QStringLiteral("deleteFile"));
+                ASSERT_TRUE(desktop_.keys({QStringLiteral("Return")}));
+            }
+            if (!asksOnCancel()) {
+                shot(QStringLiteral("office-delete-no-question-") + QLatin1String(asked.app));
+                std::string seen = windowTitledShown(title) ? "window shown; " : "no window; ";
+                for (const testing::OutsideElement& e : desktop_.tree(process->processId())) {
+                    if (e.visible && !e.name.isEmpty()) {
+                        seen += (e.role + QLatin1Char('=') + e.name + (e.focused ? QStringLiteral("*") : QString()) +
+                                 QStringLiteral("; ")).toStdString();
+                    }
+                }
+                FAIL() << "no question on Cancel: " << seen;
+            }
+            shot(QStringLiteral("office-delete-question-") + QLatin1String(asked.app));
+            ASSERT_TRUE(desktop_.keys({QString::fromLatin1(way.key)}));
+            ASSERT_TRUE(waitUntil([&] { return !windowTitledShown(title); }, kPatience));
+            // Answered: the page takes keys again, and the document is where it was.
+            ASSERT_TRUE(waitUntil(
+                [&] { return page.evaluate(QStringLiteral("document.getElementById('editor').inert")) == json(false); },
+                kPatience));
+            EXPECT_TRUE(QFile::exists(letter));
+            EXPECT_EQ(text(page, files), name);
+            EXPECT_EQ(text(page, QStringLiteral("BV.state().current?.name ?? ''")), name);
+        }
+        EXPECT_FALSE(trashList().contains(QFileInfo(letter).absoluteFilePath()));
+
+        ASSERT_TRUE(click(page, QStringLiteral("#deleteFile")));
+        ASSERT_TRUE(asksOnCancel());
+        const std::optional<testing::OutsideElement> window = questionWindow();
+        ASSERT_TRUE(window.has_value());
+        const std::optional<testing::OutsideElement> moveToTrash =
+            desktop_.find(process->processId(), QStringLiteral("push button"), title);
+        ASSERT_TRUE(moveToTrash.has_value());
+        ASSERT_TRUE(desktop_.click(moveToTrash->frame.center() + desktop_.misplacement(*window, title)));
+        EXPECT_TRUE(waitUntil([&] { return !QFile::exists(letter); }, kPatience));
+        EXPECT_TRUE(waitUntil([&] { return text(page, files).isEmpty(); }, kPatience)) << text(page, files).toStdString();
+        EXPECT_TRUE(trashList().contains(QFileInfo(letter).absoluteFilePath())) << trashList().toStdString();
         quit(*process);
     }
 }

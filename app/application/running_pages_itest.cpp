@@ -4575,13 +4575,11 @@ TEST_F(RunningApplication, NoFileDialogOfThePagesDeletesRenamesOrMovesWhatItList
         const char* section;
         const char* button;
     };
-    // The pages' folder choosers (Git's Add folder, Downloads' Change…) are not here yet: in the
-    // running application the keys this sweep types into their lists did not reach them, and
-    // their New Folder's name editor lost the keyboard; FileDialogKeptFiles covers folder dialogs.
     const Opener openers[] = {
         {"utility.textDiff", "textDiffOpenOriginal"},   {"utility.textDiff", "textDiffOpenChanged"},
         {"utility.downloads", "downloadsAddTorrent"},   {"utility.jsonFormatter", "jsonFormatterOpen"},
-        {"utility.archive", "archiveChooseInputs"},
+        {"utility.archive", "archiveChooseInputs"},     {"git", "gitAddFolder"},
+        {"utility.downloads", "downloadsChangeDestination"},
     };
     int round = 0;
     for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {

@@ -38,8 +38,13 @@ QPoint inRow(const QRect& row) {
     return QPoint(row.left() + 8 + (turn++ * 13) % span, row.center().y());
 }
 
+// Clicks where the X server shows `local` of `widget`: a dialog the window manager placed after
+// Qt did is drawn there, while Qt's own idea of its place can still be the old one.
 bool clickAt(QWidget& widget, QPoint local, int button) {
-    const QPoint at = widget.mapToGlobal(local);
+    QPoint at = widget.mapToGlobal(local);
+    if (const std::optional<WindowOnScreen> on = windowOnScreen(*widget.window())) {
+        at = on->contents.topLeft() + widget.mapTo(widget.window(), local);
+    }
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                     QStringLiteral("click"), QString::number(button)});
 }
@@ -266,7 +271,12 @@ QString newFolderMissing(QFileDialog& dialog, const QString& folder) {
         return QStringLiteral("no New Folder to click");
     }
     if (!clickAt(*button, button->rect().center(), 1) || !waitUntil([&] { return editing(*list); })) {
-        return QStringLiteral("New Folder opened no name to type");
+        QWidget* focused = QApplication::focusWidget();
+        return QStringLiteral("New Folder opened no name to type (the list %1, the keyboard on %2 %3)")
+            .arg(list->indexWidget(list->currentIndex()) != nullptr ? QStringLiteral("edits a name")
+                                                                    : QStringLiteral("edits nothing"),
+                 focused != nullptr ? QString::fromLatin1(focused->metaObject()->className()) : QStringLiteral("none"),
+                 focused != nullptr ? focused->objectName() : QString());
     }
     xdotool({QStringLiteral("type"), QStringLiteral("Made here")});
     xdotool({QStringLiteral("key"), QStringLiteral("Return")});
