@@ -6,6 +6,7 @@
 #include "testing/support/file_dialogs.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
+#include "testing/support/window_on_screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -162,7 +163,7 @@ TEST_F(ShownPanels, TheTrashQuestionOpensOnCancelAndOnlyItsMoveToTrashSaysYes) {
         if (keys.isEmpty()) {
             for (QAbstractButton* button : question->buttons()) {
                 if (button->text() == QLatin1String("Move to Trash")) {
-                    const QPoint middle = button->mapToGlobal(button->rect().center());
+                    const QPoint middle = testing::shownAt(*button, button->rect().center());
                     QProcess::execute(QStringLiteral("xdotool"),
                                       {QStringLiteral("mousemove"), QString::number(middle.x()),
                                        QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});

@@ -38,13 +38,8 @@ QPoint inRow(const QRect& row) {
     return QPoint(row.left() + 8 + (turn++ * 13) % span, row.center().y());
 }
 
-// Clicks where the X server shows `local` of `widget`: a dialog the window manager placed after
-// Qt did is drawn there, while Qt's own idea of its place can still be the old one.
 bool clickAt(QWidget& widget, QPoint local, int button) {
-    QPoint at = widget.mapToGlobal(local);
-    if (const std::optional<WindowOnScreen> on = windowOnScreen(*widget.window())) {
-        at = on->contents.topLeft() + widget.mapTo(widget.window(), local);
-    }
+    const QPoint at = shownAt(widget, local);
     return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
                     QStringLiteral("click"), QString::number(button)});
 }

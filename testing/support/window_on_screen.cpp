@@ -180,6 +180,13 @@ std::optional<WindowOnScreen> windowOnScreen(const QWidget& window) {
     return windowOnScreen(static_cast<unsigned long>(window.winId()));
 }
 
+QPoint shownAt(const QWidget& widget, QPoint local) {
+    if (const std::optional<WindowOnScreen> on = windowOnScreen(*widget.window())) {
+        return on->contents.topLeft() + widget.mapTo(widget.window(), local);
+    }
+    return widget.mapToGlobal(local);
+}
+
 std::optional<WindowOnScreen> windowOnScreen(unsigned long windowId) {
     WindowOnScreen shown;
     shown.id = windowId;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -46,6 +47,11 @@ std::string describeWindows(const std::vector<WindowInTheWay>& windows);
 std::optional<WindowOnScreen> windowOnScreen(const QWidget& window);
 // The same for the X window `id`, another process's too.
 std::optional<WindowOnScreen> windowOnScreen(unsigned long id);
+
+// Where the X server shows `local` of `widget`, in root coordinates, for a click through it: a
+// dialog the window manager placed after Qt did is drawn there while Qt's own idea of its place
+// can still be the old one. Qt's idea when the window is not mapped yet.
+QPoint shownAt(const QWidget& widget, QPoint local);
 
 // The windows the window manager manages, bottom to top, as it states them on the root window
 // (_NET_CLIENT_LIST_STACKING, read with xprop); empty when it states none.
