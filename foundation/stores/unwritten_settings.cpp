@@ -3,12 +3,16 @@
 #include "core/user_defaults.h"
 #include "foundation/stores/unwritten_stores.h"
 
+#include <QCoreApplication>
 #include <QMetaObject>
 
 namespace brimvale {
 
 void askAboutUnwrittenSettings() {
     UserDefaults::watchUnwritten([](UserDefaults& defaults, bool unwritten) {
+        if (QCoreApplication::instance() == nullptr) {
+            return;  // the standard settings going at the process's end, after the quit asked
+        }
         UserDefaults* held = &defaults;
         // A setting may change on any thread; the registry is the main thread's.
         QMetaObject::invokeMethod(&UnwrittenStores::shared(), [held, unwritten] {

@@ -9604,7 +9604,7 @@ The selected files and folders, including folder contents, will be permanently d
     </message>
     <message>
         <source>The download list could not be saved. %@ It is kept while Brimvale runs and saved again as soon as it can be.</source>
-        <translation>The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the next change.</translation>
+        <translation>The download list could not be saved. %@ It is kept while Brimvale runs and saved again as soon as it can be.</translation>
     </message>
     <message>
         <source>The downloads settings could not be saved. %@</source>
