@@ -71,6 +71,11 @@ std::optional<QString> scalarText(const QVariant& value) {
     return value.toString();
 }
 
+UserDefaults::UnwrittenWatcher& unwrittenWatcher() {
+    static UserDefaults::UnwrittenWatcher watcher;
+    return watcher;
+}
+
 }  // namespace
 
 UserDefaults& UserDefaults::standard() {
@@ -82,13 +87,61 @@ UserDefaults::UserDefaults(const QString& iniPath) : followsEnvironment_(false),
 
 UserDefaults::UserDefaults(Standard) : followsEnvironment_(true) {}
 
-UserDefaults::~UserDefaults() = default;
+UserDefaults::~UserDefaults() {
+    if (!unwritten_.empty() && unwrittenWatcher()) {
+        unwrittenWatcher()(*this, false);
+    }
+}
+
+void UserDefaults::watchUnwritten(UnwrittenWatcher watcher) {
+    unwrittenWatcher() = std::move(watcher);
+}
+
+bool UserDefaults::hasUnwrittenChanges() const {
+    const std::scoped_lock lock(mutex_);
+    return !unwritten_.empty();
+}
+
+bool UserDefaults::writeUnwritten() {
+    bool before = false;
+    bool left = false;
+    {
+        const std::scoped_lock lock(mutex_);
+        before = !unwritten_.empty();
+        if (!before) {
+            return true;
+        }
+        left = syncHeld(settings());
+    }
+    tellUnwritten(before);
+    return !left;
+}
+
+bool UserDefaults::syncHeld(QSettings& file) const {
+    file.sync();
+    // A format error is of reading, said when the file was opened; only a failed write keeps.
+    if (file.status() != QSettings::AccessError) {
+        unwritten_.clear();
+        return false;
+    }
+    qCWarning(lcCore) << "Could not save settings to" << path_ << "- kept in memory";
+    settings_.reset();
+    return !unwritten_.empty();
+}
+
+void UserDefaults::tellUnwritten(bool before) {
+    const bool now = hasUnwrittenChanges();
+    if (now != before && unwrittenWatcher()) {
+        unwrittenWatcher()(*this, now);
+    }
+}
 
 QSettings& UserDefaults::settings() const {
     if (followsEnvironment_) {
         if (QString path = standardPath(); path != path_) {
             path_ = std::move(path);
             settings_.reset();
+            unwritten_.clear();
         }
     }
     if (!settings_) {
@@ -102,6 +155,14 @@ QSettings& UserDefaults::settings() const {
         // With no thread, the sync QSettings would post to itself after each change is dropped:
         // it could run unguarded on another thread, and every change is synced here anyway.
         settings_->moveToThread(nullptr);
+        // Changes a failed write left are read back as set, and go with the next write.
+        for (const auto& [name, value] : unwritten_) {
+            if (value) {
+                settings_->setValue(name, *value);
+            } else {
+                settings_->remove(name);
+            }
+        }
     }
     return *settings_;
 }
@@ -153,17 +214,20 @@ std::optional<QVariant> UserDefaults::stored(const QString& key) const {
 }
 
 void UserDefaults::store(const QString& key, const QVariant& value) {
-    const std::scoped_lock lock(mutex_);
-    QSettings& file = settings();
-    if (readOnly_) {
-        qCWarning(lcCore) << "Not saved, the damaged settings file could not be set aside:" << key;
-        return;
+    bool before = false;
+    {
+        const std::scoped_lock lock(mutex_);
+        QSettings& file = settings();
+        if (readOnly_) {
+            qCWarning(lcCore) << "Not saved, the damaged settings file could not be set aside:" << key;
+            return;
+        }
+        before = !unwritten_.empty();
+        file.setValue(storedKey(key), value);
+        unwritten_[storedKey(key)] = value;
+        syncHeld(file);
     }
-    file.setValue(storedKey(key), value);
-    file.sync();
-    if (file.status() != QSettings::NoError) {
-        qCWarning(lcCore) << "Could not save settings to" << path_;
-    }
+    tellUnwritten(before);
 }
 
 QString UserDefaults::fileName() const {
@@ -273,18 +337,29 @@ void UserDefaults::remove(const QString& key) {
     if (key.isEmpty()) {
         return;
     }
-    const std::scoped_lock lock(mutex_);
-    QSettings& file = settings();
-    if (readOnly_) {
-        return;
+    bool before = false;
+    {
+        const std::scoped_lock lock(mutex_);
+        QSettings& file = settings();
+        if (readOnly_) {
+            return;
+        }
+        before = !unwritten_.empty();
+        file.remove(storedKey(key));
+        unwritten_[storedKey(key)] = std::nullopt;
+        syncHeld(file);
     }
-    file.remove(storedKey(key));
-    file.sync();
+    tellUnwritten(before);
 }
 
 void UserDefaults::reload() {
-    const std::scoped_lock lock(mutex_);
-    settings().sync();
+    bool before = false;
+    {
+        const std::scoped_lock lock(mutex_);
+        before = !unwritten_.empty();
+        syncHeld(settings());
+    }
+    tellUnwritten(before);
 }
 
 }  // namespace brimvale

@@ -6,6 +6,8 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -74,6 +76,18 @@ public:
     // whole; none when it read cleanly or when this was asked before, so the window says it once.
     std::optional<QString> takeSetAsideCopy();
 
+    // Changes whose write failed (a full disk) are kept in memory, read back as set, and written
+    // again by writeUnwritten(), the next change or reload(); a new file (the config folder
+    // moved) starts with none.
+    bool hasUnwrittenChanges() const;
+    // True once nothing is left unwritten.
+    bool writeUnwritten();
+    // Told, on the thread of the change and outside the instance's lock, each time an instance
+    // comes to hold unwritten changes (true) or to hold none (false), its destruction included.
+    // Set once, at the start, before any other thread uses the settings.
+    using UnwrittenWatcher = std::function<void(UserDefaults&, bool unwritten)>;
+    static void watchUnwritten(UnwrittenWatcher watcher);
+
 private:
     struct Standard {};
     explicit UserDefaults(Standard);
@@ -82,6 +96,11 @@ private:
     QSettings& settings() const;
     std::optional<QVariant> stored(const QString& key) const;
     void store(const QString& key, const QVariant& value);
+    // With mutex_ held: writes `file`; a failure keeps `unwritten_` and drops the QSettings, whose
+    // error stays once met, so that the next write starts fresh. Whether anything is left.
+    bool syncHeld(QSettings& file) const;
+    // Without the lock: tells the watcher when the unwritten state went from `before`.
+    void tellUnwritten(bool before);
 
     // With mutex_ held, before QSettings reads the file: sets a damaged file aside.
     void checkFile() const;
@@ -93,6 +112,8 @@ private:
     mutable std::optional<QString> setAside_;
     // A damaged file that could not be set aside is never written over.
     mutable bool readOnly_ = false;
+    // Stored keys whose change is not on disk yet: the value, or none for a removal.
+    mutable std::map<QString, std::optional<QVariant>> unwritten_;
 };
 
 }  // namespace brimvale

@@ -13,6 +13,7 @@
 #include "app/routing/external_file_router.h"
 #include "containers/tool/container_process_registry.h"
 #include "downloads/views/shared_downloads_model.h"
+#include "foundation/stores/unwritten_settings.h"
 #include "foundation/stores/unwritten_stores.h"
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/host/local_notes.h"
@@ -21,6 +22,7 @@
 namespace brimvale {
 
 ShellServices ShellServices::shared() {
+    askAboutUnwrittenSettings();
     return ShellServices{
         .host = HostController::shared(),
         .client = RemoteClientController::shared(),

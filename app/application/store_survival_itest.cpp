@@ -22,9 +22,11 @@
 #include "downloads/queue/downloads_model.h"
 #include "downloads/store/download_queue_store.h"
 #include "downloads/views/downloads_workspace_view.h"
+#include "downloads/views/unwritten_downloads.h"
 #include "files/file_transfer_peer_fixture.h"
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/localization/localizer.h"
+#include "foundation/stores/unwritten_settings.h"
 #include "foundation/stores/unwritten_stores.h"
 #include "notes/drafts/note_draft_recovery.h"
 #include "notes/officefiles/office_local_files.h"
@@ -33,6 +35,7 @@
 #include "platform/web/web_message_bridge.h"
 #include "tasks/board/tasks_workspace_view.h"
 #include "tasks/store/tasks_store.h"
+#include "terminal/workspace/terminal_command_history_store.h"
 #include "terminal/workspace/terminal_page.h"
 #include "terminal/workspace/terminal_workspace_model.h"
 #include "testing/support/download_test_servers.h"
@@ -457,6 +460,186 @@ void recordingDiskFull(StoreSurvival&) {
             EXPECT_EQ(error.localizedDescription(), QString::fromUtf8(c.sentence));
         }
         EXPECT_FALSE(QFileInfo::exists(options.path)) << "a broken movie was left";
+    }
+}
+
+// ---- Stores that keep a failed write until there is room ----
+
+// One store of the table: made over a folder of the small disk, changed while the disk is full.
+class FullDiskStore {
+public:
+    virtual ~FullDiskStore() = default;
+    // What the quit's question calls it, in the app language of the moment.
+    virtual QString name() const = 0;
+    // One change the user makes; `round` makes each one a change of its own.
+    virtual void change(int round) = 0;
+    // Whether the store's page says the change is not saved; none where the store has no place
+    // that says whether it is saved.
+    virtual std::optional<bool> saysUnsaved() const = 0;
+    // Whether the disk holds the change of `round`, read as the next start reads it.
+    virtual bool onDisk(int round) const = 0;
+};
+
+class DownloadsFullDiskStore : public FullDiskStore {
+public:
+    DownloadsFullDiskStore(StoreSurvival& t, const QString& root)
+        : root_(root), shown_(t.downloadsPage(root, t.home(QStringLiteral("Downloads")))) {
+        askAboutUnwrittenDownloads(*shown_->model);
+    }
+    QString name() const override { return Localizer::tr("Downloads"); }
+    void change(int round) override { shown_->model->addLinks(link(round)); }
+    std::optional<bool> saysUnsaved() const override {
+        const QString lead = Localizer::tr(
+                                 "The download list could not be saved. %@ It is kept while Brimvale runs and "
+                                 "saved again as soon as it can be.")
+                                 .section(QStringLiteral("%@"), 0, 0)
+                                 .trimmed();
+        return shown_->noticeText().contains(lead);
+    }
+    bool onDisk(int round) const override {
+        const std::vector<DownloadItem> saved = DownloadQueueStore(QStringLiteral("user-1"), root_).loadQueue().items;
+        return std::any_of(saved.begin(), saved.end(),
+                           [&](const DownloadItem& item) { return item.source == link(round); });
+    }
+
+private:
+    static QString link(int round) { return QStringLiteral("http://127.0.0.1:9/round-%1.bin").arg(round); }
+    QString root_;
+    std::unique_ptr<StoreSurvival::DownloadsPage> shown_;
+};
+
+class TerminalLayoutFullDiskStore : public FullDiskStore {
+public:
+    TerminalLayoutFullDiskStore(StoreSurvival& t, const QString& root)
+        : dependencies_{[](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+                        root + QStringLiteral("/Terminal"), t.home(QStringLiteral("home")),
+                        QStringLiteral("/bin/sh")},
+          model_(dependencies_) {
+        QDir().mkpath(t.home(QStringLiteral("home")));
+        model_.setOwner(QStringLiteral("owner-1"));
+        page_ = std::make_unique<TerminalPage>(
+            model_, []() -> QCoro::Task<std::vector<TerminalRepository>> { co_return {}; });
+        page_->resize(880, 620);
+        page_->show();
+        waitUntil([&] { return !model_.state().projects.empty(); });
+        runSync(model_.finishPendingWork());
+    }
+    ~TerminalLayoutFullDiskStore() override {
+        page_.reset();
+        runSync(model_.finishPendingWork());
+    }
+    QString name() const override { return Localizer::tr("Terminal"); }
+    void change(int) override { model_.newTab(0); }
+    std::optional<bool> saysUnsaved() const override {
+        auto* notice = page_->findChild<StoreNoticeBar*>(QStringLiteral("terminalStorageNotice"));
+        return notice != nullptr && notice->isVisible() &&
+               notice->title() == Localizer::tr("Terminal Layout Could Not Be Saved");
+    }
+    bool onDisk(int round) const override {
+        TerminalWorkspaceModel next(dependencies_);
+        next.setOwner(QStringLiteral("owner-1"));
+        // The first tab was there before; each round opened one more.
+        return !next.storageError() && next.state().projects.size() == 1 &&
+               next.state().projects[0].tabs.size() >= static_cast<std::size_t>(1 + round);
+    }
+
+private:
+    TerminalWorkspaceModel::Dependencies dependencies_;
+    TerminalWorkspaceModel model_;
+    std::unique_ptr<TerminalPage> page_;
+};
+
+class CommandHistoryFullDiskStore : public FullDiskStore {
+public:
+    CommandHistoryFullDiskStore(StoreSurvival&, const QString& root)
+        : path_(root + QStringLiteral("/Terminal/History/owner.json")) {
+        store_.useStorage(path_);
+    }
+    QString name() const override { return Localizer::tr("Command History"); }
+    void change(int round) override {
+        store_.record(command(round));
+        store_.flushPendingSave();
+    }
+    std::optional<bool> saysUnsaved() const override { return std::nullopt; }  // the panel has no such place
+    bool onDisk(int round) const override {
+        TerminalCommandHistoryStore next;
+        next.useStorage(path_);
+        const auto& entries = next.list().entries;
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const TerminalHistoryEntry& entry) { return entry.command == command(round); });
+    }
+
+private:
+    static QString command(int round) { return QStringLiteral("make round-%1").arg(round); }
+    QString path_;
+    TerminalCommandHistoryStore store_;
+};
+
+class SettingsFullDiskStore : public FullDiskStore {
+public:
+    SettingsFullDiskStore(StoreSurvival&, const QString& root)
+        : path_(root + QStringLiteral("/Brimvale.conf")), defaults_(std::make_unique<UserDefaults>(path_)) {
+        askAboutUnwrittenSettings();
+        defaults_->setBool(QStringLiteral("keepAwakeEnabled"), true);  // the file is there before
+    }
+    QString name() const override { return Localizer::tr("Settings"); }
+    void change(int round) override {
+        defaults_->setString(QStringLiteral("localNote.root.path"), vault(round));
+        EXPECT_EQ(defaults_->stringValue(QStringLiteral("localNote.root.path")), vault(round))
+            << "the change is not read back meanwhile";
+    }
+    std::optional<bool> saysUnsaved() const override { return std::nullopt; }  // no page of their own
+    bool onDisk(int round) const override {
+        // The bytes themselves: another instance on the file could share this one's memory.
+        return contentOf(path_).contains("localNote.root.path=" + vault(round).toUtf8() + '\n');
+    }
+
+private:
+    static QString vault(int round) { return QStringLiteral("/vault/round-%1").arg(round); }
+    QString path_;
+    std::unique_ptr<UserDefaults> defaults_;
+};
+
+// The store's folder on a small disk that is full when the change comes: the write fails, the
+// page says the change is not saved, and the quit's question names the store in the app language.
+// Then room is made: in English the retry writes the change by itself; in Chinese the quit's own
+// try does, asking nothing. Either way the next start finds it.
+template <typename Store>
+void writtenOnceThereIsRoom(StoreSurvival& t) {
+    SmallDisk disk(1024 * 1024);
+    ASSERT_TRUE(disk.mounted()) << "a tmpfs could not be mounted (the test runs as root)";
+    const QString root = disk.path(QStringLiteral("Utilities"));
+    QDir().mkpath(root);
+    Store store(t, root);
+    testing::TestLanguages language;
+    const struct {
+        AppLanguage language;
+        bool byTheQuit;
+    } rounds[] = {{AppLanguage::english, false}, {AppLanguage::simplifiedChinese, true}};
+    for (int round = 1; round <= 2; ++round) {
+        const auto& r = rounds[round - 1];
+        language.use(r.language);
+        ASSERT_TRUE(disk.fill());
+        store.change(round);
+        ASSERT_TRUE(waitUntil([&] { return !UnwrittenStores::shared().isEmpty(); }))
+            << "the failed write is not held";
+        EXPECT_TRUE(waitUntil([&] { return store.saysUnsaved().value_or(true); })) << "the page does not say it";
+        const QStringList asked = UnwrittenStores::shared().writeAgain();
+        EXPECT_TRUE(asked.contains(store.name())) << asked.join(u',').toStdString();
+        EXPECT_TRUE(LattenmoorAppDelegate::unwrittenStoresText(asked).contains(store.name()));
+        EXPECT_FALSE(store.onDisk(round));
+
+        disk.makeRoom();
+        if (r.byTheQuit) {
+            EXPECT_TRUE(UnwrittenStores::shared().writeAgain().isEmpty()) << "the quit would still ask";
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return UnwrittenStores::shared().isEmpty(); },
+                                  UnwrittenStores::kRetryInterval * 4))
+                << "never written again";
+        }
+        EXPECT_TRUE(store.onDisk(round)) << "the next start does not find round " << round;
+        EXPECT_TRUE(waitUntil([&] { return !store.saysUnsaved().value_or(false); }))
+            << "the page still says it is not saved";
     }
 }
 
@@ -1148,6 +1331,10 @@ const StoreRow kRows[] = {
     {"FileTransferFull", fileTransferFull},
     {"ApiDebuggerLibraryFull", apiDebuggerLibraryFull},
     {"CaptureHistoryFull", captureHistoryFull},
+    {"DownloadsListWrittenOnceThereIsRoom", writtenOnceThereIsRoom<DownloadsFullDiskStore>},
+    {"TerminalLayoutWrittenOnceThereIsRoom", writtenOnceThereIsRoom<TerminalLayoutFullDiskStore>},
+    {"CommandHistoryWrittenOnceThereIsRoom", writtenOnceThereIsRoom<CommandHistoryFullDiskStore>},
+    {"SettingsWrittenOnceThereIsRoom", writtenOnceThereIsRoom<SettingsFullDiskStore>},
     {"RecordingDiskFull", recordingDiskFull},
 };
 

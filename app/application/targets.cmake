@@ -302,6 +302,8 @@ if(TARGET file_transfer_peer)
                          OfficeFirstSaveKilled OfficeSaveSyncsBeforeItIsPutInPlace OfficeSaveFull OfficeLibraryReadOnly
                          NoteDraftsKilled
                          FileTransferFull ApiDebuggerLibraryFull CaptureHistoryFull
+                         DownloadsListWrittenOnceThereIsRoom TerminalLayoutWrittenOnceThereIsRoom
+                         CommandHistoryWrittenOnceThereIsRoom SettingsWrittenOnceThereIsRoom
                          RecordingDiskFull)
         add_test(NAME app.stores.${row}
             COMMAND ${PROJECT_SOURCE_DIR}/testing/fixtures/in-private-mounts

@@ -173,9 +173,28 @@ void DownloadsModel::saveSettings() {
     try {
         store_->saveSettings(settings_);
         noteStorage(DownloadsStorageNotice::Kind::settingsNotSaved, std::nullopt);
+        setUnwritten(settingsUnwritten_, false);
     } catch (const Error& error) {
         qCWarning(lcDownloadsQueue).noquote() << "The downloads settings were not saved:" << error.message();
         noteNotSaved(DownloadsStorageNotice::Kind::settingsNotSaved, error);
+        setUnwritten(settingsUnwritten_, true);
+    }
+}
+
+bool DownloadsModel::writeUnwritten() {
+    if (queueUnwritten_) {
+        saveNow();  // writes the settings too once the queue is written
+    } else if (settingsUnwritten_) {
+        saveSettings();
+    }
+    return !hasUnwrittenChanges();
+}
+
+void DownloadsModel::setUnwritten(bool& flag, bool unwritten) {
+    const bool before = hasUnwrittenChanges();
+    flag = unwritten;
+    if (hasUnwrittenChanges() != before) {
+        Q_EMIT unwrittenChanged();
     }
 }
 
@@ -292,18 +311,17 @@ void DownloadsModel::saveNow() {
     try {
         store_->saveQueue(items_);
         noteStorage(DownloadsStorageNotice::Kind::queueNotSaved, std::nullopt);
+        setUnwritten(queueUnwritten_, false);
         // Settings that could not be written are tried again once the folder takes writes.
-        const auto settingsPending = std::find_if(
-            storageNotices_.begin(), storageNotices_.end(),
-            [](const auto& notice) { return notice.kind == DownloadsStorageNotice::Kind::settingsNotSaved; });
-        if (settingsPending != storageNotices_.end()) {
+        if (settingsUnwritten_) {
             saveSettings();
         }
     } catch (const Error& error) {
-        // The next change tries again; the queue in memory stays as it is, and the page says the
-        // entries would not outlive a restart yet.
+        // The queue in memory stays as it is, and the page says the entries would not outlive a
+        // restart yet; the next change, the unwritten stores' retry or the quit tries again.
         qCWarning(lcDownloadsQueue).noquote() << "The download queue was not saved:" << error.message();
         noteNotSaved(DownloadsStorageNotice::Kind::queueNotSaved, error);
+        setUnwritten(queueUnwritten_, true);
     }
     Q_EMIT queueSaved();
 }
@@ -462,6 +480,9 @@ QCoro::Task<> DownloadsModel::switchAccount(std::optional<QString> owner) {
     if (owner) {
         store_ = std::make_unique<DownloadQueueStore>(*owner, dependencies_.accountsRoot);
     }
+    // What the previous account could not write stays with its folder; the new one starts written.
+    setUnwritten(queueUnwritten_, false);
+    setUnwritten(settingsUnwritten_, false);
     loadStored(owner.has_value());
     live_.clear();
     probes_.clear();

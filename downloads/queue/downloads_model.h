@@ -45,7 +45,7 @@ struct DownloadsStorageNotice {
         settingsSetAside,    // `detail`: the damaged settings' copy
         queueUnreadable,     // `detail`: why; the file is left alone and not written over
         settingsUnreadable,  // `detail`: why
-        queueNotSaved,       // `detail`: why; the queue in memory is saved again with the next change
+        queueNotSaved,       // `detail`: why; the queue in memory is written again as soon as it can be
         settingsNotSaved,    // `detail`: why
     };
     Kind kind;
@@ -105,6 +105,11 @@ public:
     // What went wrong with the account's stored files since the queue was loaded, each said once.
     const std::vector<DownloadsStorageNotice>& storageNotices() const { return storageNotices_; }
     void dismissStorageNotices();
+    // Whether a queue or settings write failed and what it held is still only in memory; the
+    // not-saved notice says so until a write succeeds, even after it was dismissed.
+    bool hasUnwrittenChanges() const { return queueUnwritten_ || settingsUnwritten_; }
+    // Writes again what failed; true once nothing is left unwritten.
+    bool writeUnwritten();
 
     bool persists() const { return persists_; }
     const std::optional<QString>& owner() const { return owner_; }
@@ -222,6 +227,7 @@ Q_SIGNALS:
     void linkTextChanged();
     void noticeChanged();
     void storageNoticesChanged();
+    void unwrittenChanged();
     // A queue write was attempted (tests count them).
     void queueSaved();
     void promptChanged();
@@ -251,6 +257,7 @@ private:
     void noteStorage(const DownloadsStorageNotice& notice);
     // The not-saved notice of `kind` for the failed save's error.
     void noteNotSaved(DownloadsStorageNotice::Kind kind, const Error& error);
+    void setUnwritten(bool& flag, bool unwritten);
     double now() const;
 
     QCoro::Task<> inspect(QUuid id, CancellationToken cancel);
@@ -287,6 +294,8 @@ private:
     std::unique_ptr<DownloadQueueStore> store_;
     HTTPDownloadEngine engine_;
     bool persists_ = false;
+    bool queueUnwritten_ = false;
+    bool settingsUnwritten_ = false;
     std::optional<QString> owner_;
     bool suspended_ = false;
     bool pumping_ = false;

@@ -345,7 +345,7 @@ TEST_F(DownloadsPageTest, AStoreFileThatCannotBeReadIsSaidInTheAppLanguage) {
             u'\n' +
             Localizer::tr(
                 "The download list could not be saved. %@ It is kept while Brimvale runs and saved "
-                "again with the next change.",
+                "again as soon as it can be.",
                 Localizer::tr("The file “%@” could not be read, so it is not written over.", queueFile));
         EXPECT_EQ(banner->text(), expected) << banner->text().toStdString();
         ASSERT_TRUE(testing::resizeShownWindow(*page_, QSize(880 - 230, 620)));
@@ -1020,7 +1020,7 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
             const QString lead =
                 said(
                     "The download list could not be saved. %@ It is kept while Brimvale runs and "
-                    "saved again with the next change.")
+                    "saved again as soon as it can be.")
                     .section(QStringLiteral("%@"), 0, 0);
             EXPECT_TRUE(banner->text().startsWith(lead)) << banner->text().toStdString();
             EXPECT_FALSE(banner->text().contains(QStringLiteral(").)"))) << banner->text().toStdString();
@@ -1029,7 +1029,7 @@ TEST_F(DownloadsFailurePageTest, TheSentencesReadWholeInBothLanguages) {
                 banner->text(),
                 Localizer::tr(
                     "The download list could not be saved. %@ It is kept while Brimvale runs and "
-                    "saved again with the next change.",
+                    "saved again as soon as it can be.",
                     Localizer::tr("The file “%@” could not be written: a folder has its name.", queueFile)))
                 << banner->text().toStdString();
             if (!english) {

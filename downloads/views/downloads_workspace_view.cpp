@@ -458,7 +458,7 @@ void DownloadsWorkspaceView::refreshStorageNotice() {
             case Kind::queueNotSaved:
                 sentences << Localizer::tr(
                     "The download list could not be saved. %@ It is kept while Brimvale runs and saved "
-                    "again with the next change.",
+                    "again as soon as it can be.",
                     asSentence(noticeDetail(notice)));
                 break;
             case Kind::settingsNotSaved:

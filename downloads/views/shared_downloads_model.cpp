@@ -4,6 +4,7 @@
 #include "core/data_folder.h"
 #include "core/launch.h"
 #include "downloads/queue/downloads_model.h"
+#include "downloads/views/unwritten_downloads.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -50,6 +51,7 @@ DownloadsModel& sharedDownloadsModel(AccountSession& session) {
         // Lives as long as the application; the quit step stops it first.
         auto* model = new DownloadsModel(std::move(dependencies), QCoreApplication::instance());
         followAccount(*model, session);
+        askAboutUnwrittenDownloads(*model);
         slot() = model;
     }
     return *slot();

@@ -55,9 +55,8 @@ TEST(LocalizedText, ChineseTextsMeetWithoutTheSpacesEnglishLeaves) {
     const LocalizedText readOnly = LocalizedText::tr(
         "The file “%@” could not be written: its disk is read-only.", QStringLiteral("/data/queue.json"));
     const LocalizedText notSaved = LocalizedText::tr(
-        "The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the "
-        "next "
-        "change.",
+        "The download list could not be saved. %@ It is kept while Brimvale runs and saved again as soon "
+        "as it can be.",
         readOnly);
     const LocalizedText both = LocalizedText::joined(
         {readOnly, LocalizedText::lookedUp(QStringLiteral("Done"))}, QStringLiteral(" "));
@@ -69,10 +68,10 @@ TEST(LocalizedText, ChineseTextsMeetWithoutTheSpacesEnglishLeaves) {
         {"en", &notSaved,
          "The download list could not be saved. The file “/data/queue.json” could not be written: its disk "
          "is "
-         "read-only. It is kept while Brimvale runs and saved again with the next change."},
+         "read-only. It is kept while Brimvale runs and saved again as soon as it can be."},
         {"zh-Hans", &notSaved,
          "下载列表无法保存。无法写入文件“/data/queue.json”：它所在的磁盘是只读的。Brimvale "
-         "运行期间会保留它，并在下次更改时再次保存。"},
+         "运行期间会保留它，并在可以保存时立即再次保存。"},
         {"en", &both, "The file “/data/queue.json” could not be written: its disk is read-only. Done"},
         {"zh-Hans", &both, "无法写入文件“/data/queue.json”：它所在的磁盘是只读的。完成"},
     };

@@ -6,11 +6,14 @@
 #include "core/json_error.h"
 #include "core/json_reader.h"
 #include "foundation/localization/file_error_sentence.h"
+#include "foundation/stores/unwritten_stores.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 namespace brimvale {
 
@@ -107,6 +110,10 @@ TerminalCommandHistoryStore::TerminalCommandHistoryStore(QObject* parent) : QObj
     connect(&saveTimer_, &QTimer::timeout, this, &TerminalCommandHistoryStore::save);
 }
 
+TerminalCommandHistoryStore::~TerminalCommandHistoryStore() {
+    UnwrittenStores::shared().release(this);
+}
+
 void TerminalCommandHistoryStore::setStorageError(const std::optional<LocalizedText>& error) {
     if (error != storageError_) {
         storageError_ = error;
@@ -150,6 +157,9 @@ void TerminalCommandHistoryStore::useStorage(const std::optional<QString>& path)
         return;
     }
     flushPendingSave();
+    // What the previous file could not take is left with it.
+    UnwrittenStores::shared().release(this);
+    writeFailed_ = false;
     path_ = path;
     readable_ = true;
     setStorageError(std::nullopt);
@@ -225,16 +235,27 @@ void TerminalCommandHistoryStore::flushPendingSave() {
     }
 }
 
-void TerminalCommandHistoryStore::save() {
+bool TerminalCommandHistoryStore::save() {
+    saveTimer_.stop();
     if (!readable_ || !path_) {
-        return;
+        return true;
     }
     try {
         ensureFolder(QFileInfo(*path_).absolutePath(), 0700);
         AtomicFile::write(*path_, encode(recording_, list_), AtomicFile::kOwnerOnly);
     } catch (const Error& error) {
+        writeFailed_ = true;
         setStorageError(fileErrorText(error));
+        const QPointer<TerminalCommandHistoryStore> self(this);
+        UnwrittenStores::shared().hold(this, LocalizedText::tr("Command History"),
+                                       [self] { return self.isNull() || self->save(); });
+        return false;
     }
+    UnwrittenStores::shared().release(this);
+    if (std::exchange(writeFailed_, false)) {
+        setStorageError(std::nullopt);  // written after all
+    }
+    return true;
 }
 
 }  // namespace brimvale

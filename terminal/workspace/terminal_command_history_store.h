@@ -51,6 +51,7 @@ class TerminalCommandHistoryStore : public QObject {
 
 public:
     explicit TerminalCommandHistoryStore(QObject* parent = nullptr);
+    ~TerminalCommandHistoryStore() override;
 
     const TerminalHistoryList& list() const { return list_; }
     bool isRecording() const { return recording_; }
@@ -69,7 +70,9 @@ public:
     void removeCommand(const QString& command);
     void clear();
     void cancelPendingSave() { saveTimer_.stop(); }
-    void save();
+    // True once the list is on disk, or there is nothing this store may write. A failed write
+    // keeps the list in memory, written again every few seconds and at the quit.
+    bool save();
     void flushPendingSave();
 
     static QByteArray encode(bool recording, const TerminalHistoryList& list);
@@ -88,6 +91,7 @@ private:
     std::optional<LocalizedText> storageError_;
     std::optional<QString> path_;
     bool readable_ = true;
+    bool writeFailed_ = false;
     QTimer saveTimer_;
 };
 

@@ -7,6 +7,7 @@
 #include "core/store_file.h"
 #include "foundation/localization/file_error_sentence.h"
 #include "foundation/localization/localized_text.h"
+#include "foundation/stores/unwritten_stores.h"
 #include "platform/files/write_failure_cause.h"
 
 #include <QCryptographicHash>
@@ -43,6 +44,7 @@ TerminalWorkspaceModel::TerminalWorkspaceModel(Dependencies dependencies, QObjec
 }
 
 TerminalWorkspaceModel::~TerminalWorkspaceModel() {
+    UnwrittenStores::shared().release(this);
     for (auto& [pane, session] : sessions_) {
         delete session;
     }
@@ -169,21 +171,35 @@ TerminalWorkspaceState TerminalWorkspaceModel::loadLayout() {
     }
 }
 
-void TerminalWorkspaceModel::saveLayout() {
+bool TerminalWorkspaceModel::saveLayout() {
     if (!storageReadable_ || !storageKey()) {
-        return;
+        return true;
     }
     try {
         ensureFolder(storageDirectory());
         AtomicFile::write(layoutFilePath(), encodeTerminalLayoutFile(state_), AtomicFile::kOwnerOnly);
     } catch (const Error& error) {
-        if (saveFailureSaid_) {
-            return;
+        // The layout stays in memory and is written again every few seconds and at the quit,
+        // which asks about it while it still cannot be.
+        const QPointer<TerminalWorkspaceModel> self(this);
+        UnwrittenStores::shared().hold(this, LocalizedText::tr("Terminal"),
+                                       [self] { return self.isNull() || self->saveLayout(); });
+        if (!saveFailureSaid_) {
+            saveFailureSaid_ = true;
+            setStorageError(saveFailureSentence(std::current_exception(), fileErrorText(error)),
+                            StorageFailure::saving);
         }
-        saveFailureSaid_ = true;
-        setStorageError(saveFailureSentence(std::current_exception(), fileErrorText(error)),
-                        StorageFailure::saving);
+        return false;
     }
+    UnwrittenStores::shared().release(this);
+    if (saveFailureSaid_) {
+        // Written after all: the page's sentence is no longer true, and a later failure is said again.
+        saveFailureSaid_ = false;
+        if (storageFailure_ == StorageFailure::saving) {
+            clearStorageError();
+        }
+    }
+    return true;
 }
 
 void TerminalWorkspaceModel::setState(TerminalWorkspaceState state) {
@@ -200,6 +216,8 @@ void TerminalWorkspaceModel::setOwner(const std::optional<QString>& ownerID) {
         all.push_back(pane);
     }
     stopSessions(all);
+    // The previous account's layout that could not be written is left with its folder.
+    UnwrittenStores::shared().release(this);
     ownerID_ = ownerID;
     branches_.clear();
     unavailable_.clear();

@@ -109,7 +109,8 @@ Q_SIGNALS:
 
 private:
     TerminalWorkspaceState loadLayout();
-    void saveLayout();
+    // True once the layout is on disk, or there is nothing this model may write.
+    bool saveLayout();
     void setState(TerminalWorkspaceState state);
     void ensureDefaultProject();
     void stopSessions(const std::vector<QUuid>& paneIDs);

@@ -9603,8 +9603,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>The downloads settings could not be read. %@ They are left as they are, and changes are not saved over them.</translation>
     </message>
     <message>
-        <source>The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the next change.</source>
-        <translation>The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the next change.</translation>
+        <source>The download list could not be saved. %@ It is kept while Brimvale runs and saved again as soon as it can be.</source>
+        <translation>The download list could not be saved. %@ It is kept while Brimvale runs and saved again as soon as it can be.</translation>
     </message>
     <message>
         <source>The downloads settings could not be saved. %@</source>

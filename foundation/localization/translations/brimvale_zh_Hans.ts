@@ -9590,8 +9590,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>下载设置无法读取。%@ 它们保持原样，更改不会覆盖保存它们。</translation>
     </message>
     <message>
-        <source>The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the next change.</source>
-        <translation>下载列表无法保存。%@ Brimvale 运行期间会保留它，并在下次更改时再次保存。</translation>
+        <source>The download list could not be saved. %@ It is kept while Brimvale runs and saved again as soon as it can be.</source>
+        <translation>下载列表无法保存。%@ Brimvale 运行期间会保留它，并在可以保存时立即再次保存。</translation>
     </message>
     <message>
         <source>The downloads settings could not be saved. %@</source>

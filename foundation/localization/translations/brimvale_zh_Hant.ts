@@ -9590,8 +9590,8 @@ The selected files and folders, including folder contents, will be permanently d
         <translation>下載設定無法讀取。%@ 它們保持原樣，變更不會覆蓋儲存它們。</translation>
     </message>
     <message>
-        <source>The download list could not be saved. %@ It is kept while Brimvale runs and saved again with the next change.</source>
-        <translation>下載列表無法儲存。%@ Brimvale 執行期間會保留它，並在下次變更時再次儲存。</translation>
+        <source>The download list could not be saved. %@ It is kept while Brimvale runs and saved again as soon as it can be.</source>
+        <translation>下載列表無法儲存。%@ Brimvale 執行期間會保留它，並在可以儲存時立即再次儲存。</translation>
     </message>
     <message>
         <source>The downloads settings could not be saved. %@</source>
