@@ -44,6 +44,7 @@ ShellServices ShellServices::shared() {
         .keepWindowFrames = {},
         .unsavedGitFiles = {},
         .unwrittenStores = [] { return UnwrittenStores::shared().writeAgain(); },
+        .unsavedGitEditor = {},
     };
 }
 
