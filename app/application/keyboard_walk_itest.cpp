@@ -3841,34 +3841,42 @@ TEST_F(KeyboardHandBack, KeepEditingGivesTheKeyboardBackToTheEditorAtItsCaret) {
         },
         kPatience));
     ASSERT_EQ(testing::openFolderOnGitPage(page, folder, kPatience).toStdString(), "");
-    // The Files tab, clicked.
-    QTabBar* views = nullptr;
-    int filesTab = -1;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (QTabBar* bar : window_->currentPage()->findChildren<QTabBar*>()) {
-                for (int tab = 0; bar->isVisible() && tab < bar->count(); ++tab) {
-                    if (bar->tabText(tab) == u"Files") {
-                        views = bar;
-                        filesTab = tab;
-                    }
+    // The Files tab, clicked; again while its view does not show, as on a loaded machine a click
+    // may come while the page is still laid out anew for the repository read.
+    const auto filesView = [&]() -> GitFilesView* {
+        auto* view = qobject_cast<GitWorkspaceView*>(window_->currentPage());
+        view = view != nullptr ? view : window_->currentPage()->findChild<GitWorkspaceView*>();
+        return view != nullptr ? view->filesView() : nullptr;
+    };
+    const auto clickFilesTab = [&] {
+        for (QTabBar* bar : window_->currentPage()->findChildren<QTabBar*>()) {
+            for (int tab = 0; bar->isVisible() && tab < bar->count(); ++tab) {
+                if (bar->tabText(tab) == u"Files") {
+                    return clickAt(bar->mapToGlobal(bar->tabRect(tab).center()));
                 }
             }
-            return views != nullptr;
-        },
-        kPatience))
-        << "no Files tab";
-    ASSERT_TRUE(clickAt(views->mapToGlobal(views->tabRect(filesTab).center())));
+        }
+        return false;
+    };
     GitFilesView* files = nullptr;
+    QElapsedTimer sinceClick;
+    bool clicked = false;
     ASSERT_TRUE(waitUntil(
         [&] {
-            auto* view = qobject_cast<GitWorkspaceView*>(window_->currentPage());
-            view = view != nullptr ? view : window_->currentPage()->findChild<GitWorkspaceView*>();
-            return view != nullptr && (files = view->filesView()) != nullptr;
+            files = filesView();
+            if (files != nullptr && files->isVisible()) {
+                return true;
+            }
+            if (!clicked || sinceClick.elapsed() > 3000) {
+                clicked = clickFilesTab() || clicked;
+                sinceClick.start();
+            }
+            return false;
         },
-        kPatience));
-    ASSERT_TRUE(waitUntil(
-        [&] { return files->isVisible() && files->itemFor(QStringLiteral("a.txt")) != nullptr; }, kPatience));
+        kPatience))
+        << (clicked ? "the Files tab does not show" : "no Files tab");
+    ASSERT_TRUE(waitUntil([&] { return files->itemFor(QStringLiteral("a.txt")) != nullptr; }, kPatience))
+        << "the Files tab lists nothing";
     const auto clickFile = [&](const char* name) {
         QTreeWidget* tree = files->tree();
         QTreeWidgetItem* item = files->itemFor(QString::fromLatin1(name));
