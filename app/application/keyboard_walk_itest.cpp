@@ -80,6 +80,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -2231,10 +2232,10 @@ TEST_F(KeyboardWalk, ReturnAsAToolsQuestionThatDestroysOpensDestroysNothing) {
 // rows in each, Tab from the address goes into the table shown, through each of its cells once in
 // reading order (the switch, the name's editor, the value's, the row's remove button, named for
 // its row) and on out of it to its Add button; Shift+Tab goes the same way back and out before
-// the first cell. A screen reader hears each stop once: the cell or its editor, never the table,
-// the cell and then the editor. Return on Add Parameter, reached so, adds a row whose first cell
-// takes the name typed, and Tab goes on to its value. In both languages. The app runs on: the
-// keyboard coming into such a table had it recurse until the stack ran out.
+// the first cell. A screen reader hears each stop once, both ways: the cell or its editor, never
+// the table, the cell and then the editor. Return on Add Parameter, reached so, adds a row whose
+// first cell takes the name typed, and Tab goes on to its value. In both languages. The app runs
+// on: the keyboard coming into such a table had it recurse until the stack ran out.
 TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow) {
     testing::ScreenReaderLog reader;
     {
@@ -2427,6 +2428,16 @@ TEST_F(KeyboardWalk, TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParam
             if (HasFatalFailure()) {
                 return;
             }
+            // Heard once each on the way back too, from the last cell to the first, and nothing else.
+            ASSERT_TRUE(reader.heardAllSaidSoFar()) << reader.trail().toStdString();
+            QStringList back;
+            for (const testing::Announcement& one : reader.announced()) {
+                back << one.name;
+            }
+            QStringList backwards(expected.rbegin() + 1, expected.rend());
+            EXPECT_EQ(back.join(QStringLiteral(" → ")).toStdString(),
+                      backwards.join(QStringLiteral(" → ")).toStdString())
+                << reader.trail().toStdString();
             ASSERT_TRUE(pressKeys(QStringLiteral("shift+Tab")));
             EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == before; }, kPatience))
                 << "Shift+Tab from the first cell went to " << nameOf(QApplication::focusWidget()).toStdString()
@@ -3797,10 +3808,11 @@ TEST_F(KeyboardHandBack, TextComparesOpenDialogAfterAClickGivesTheKeyboardBackTo
     app_->language().setLanguage(AppLanguage::english);
 }
 
-// Git's Files tab with a file edited, a click on another file in the tree, and its question
-// answered with Return (Keep Editing): the keyboard goes back to the editor at its caret, so the
-// words typed next go on the draft and Ctrl+S saves them (the keyboard stayed on the tree, whose
-// type-ahead took the words, and Ctrl+S saved nothing). Keys and clicks through the X server.
+// Git's Files tab with a file edited and a question about it answered with Return (Keep
+// Editing): the one asked at a click on another file in the tree, and the quit question at Ctrl+Q.
+// The keyboard goes back to the editor at its caret, so the words typed next go on the draft and
+// Ctrl+S saves them (the keyboard stayed on the tree, whose type-ahead took the words, and Ctrl+S
+// saved nothing). In both languages; keys and clicks through the X server.
 TEST_F(KeyboardHandBack, KeepEditingGivesTheKeyboardBackToTheEditorAtItsCaret) {
     const QString folder = home_->path() + QStringLiteral("/Projects/kept-editing");
     QDir().mkpath(folder);
@@ -3817,6 +3829,10 @@ TEST_F(KeyboardHandBack, KeepEditingGivesTheKeyboardBackToTheEditorAtItsCaret) {
                                   QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}) ==
                0;
     };
+    const auto typeWord = [](const QString& word) {
+        return QProcess::execute(QStringLiteral("xdotool"),
+                                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), word}) == 0;
+    };
     QWidget* page = showWithKeyboardOnEntry(QStringLiteral("git"));
     ASSERT_TRUE(waitUntil(
         [&] {
@@ -3825,34 +3841,42 @@ TEST_F(KeyboardHandBack, KeepEditingGivesTheKeyboardBackToTheEditorAtItsCaret) {
         },
         kPatience));
     ASSERT_EQ(testing::openFolderOnGitPage(page, folder, kPatience).toStdString(), "");
-    // The Files tab, clicked.
-    QTabBar* views = nullptr;
-    int filesTab = -1;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            for (QTabBar* bar : window_->currentPage()->findChildren<QTabBar*>()) {
-                for (int tab = 0; bar->isVisible() && tab < bar->count(); ++tab) {
-                    if (bar->tabText(tab) == u"Files") {
-                        views = bar;
-                        filesTab = tab;
-                    }
+    // The Files tab, clicked; again while its view does not show, as on a loaded machine a click
+    // may come while the page is still laid out anew for the repository read.
+    const auto filesView = [&]() -> GitFilesView* {
+        auto* view = qobject_cast<GitWorkspaceView*>(window_->currentPage());
+        view = view != nullptr ? view : window_->currentPage()->findChild<GitWorkspaceView*>();
+        return view != nullptr ? view->filesView() : nullptr;
+    };
+    const auto clickFilesTab = [&] {
+        for (QTabBar* bar : window_->currentPage()->findChildren<QTabBar*>()) {
+            for (int tab = 0; bar->isVisible() && tab < bar->count(); ++tab) {
+                if (bar->tabText(tab) == u"Files") {
+                    return clickAt(bar->mapToGlobal(bar->tabRect(tab).center()));
                 }
             }
-            return views != nullptr;
-        },
-        kPatience))
-        << "no Files tab";
-    ASSERT_TRUE(clickAt(views->mapToGlobal(views->tabRect(filesTab).center())));
+        }
+        return false;
+    };
     GitFilesView* files = nullptr;
+    QElapsedTimer sinceClick;
+    bool clicked = false;
     ASSERT_TRUE(waitUntil(
         [&] {
-            auto* view = qobject_cast<GitWorkspaceView*>(window_->currentPage());
-            view = view != nullptr ? view : window_->currentPage()->findChild<GitWorkspaceView*>();
-            return view != nullptr && (files = view->filesView()) != nullptr;
+            files = filesView();
+            if (files != nullptr && files->isVisible()) {
+                return true;
+            }
+            if (!clicked || sinceClick.elapsed() > 3000) {
+                clicked = clickFilesTab() || clicked;
+                sinceClick.start();
+            }
+            return false;
         },
-        kPatience));
-    ASSERT_TRUE(waitUntil(
-        [&] { return files->isVisible() && files->itemFor(QStringLiteral("a.txt")) != nullptr; }, kPatience));
+        kPatience))
+        << (clicked ? "the Files tab does not show" : "no Files tab");
+    ASSERT_TRUE(waitUntil([&] { return files->itemFor(QStringLiteral("a.txt")) != nullptr; }, kPatience))
+        << "the Files tab lists nothing";
     const auto clickFile = [&](const char* name) {
         QTreeWidget* tree = files->tree();
         QTreeWidgetItem* item = files->itemFor(QString::fromLatin1(name));
@@ -3864,39 +3888,124 @@ TEST_F(KeyboardHandBack, KeepEditingGivesTheKeyboardBackToTheEditorAtItsCaret) {
         [&] { return editor->isVisible() && editor->isEnabled() && editor->toPlainText() == u"alpha\n"; },
         kPatience))
         << "a.txt did not open";
-    ASSERT_TRUE(clickAt(editor->viewport()->mapToGlobal(editor->viewport()->rect().center())));
-    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }, kPatience));
-    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+End")));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                            QStringLiteral("20"), QStringLiteral("more")}),
-              0);
-    ASSERT_TRUE(waitUntil([&] { return editor->toPlainText() == u"alpha\nmore"; }, kPatience));
-    // Another file clicked asks first; Return answers Keep Editing.
-    ASSERT_TRUE(clickFile("b.txt"));
-    QPointer<QMessageBox> question;
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            return question != nullptr && question->isActiveWindow() &&
-                   question->objectName() == u"gitLeavePrompt";
-        },
-        kPatience))
-        << "no question before leaving the edited file";
-    ASSERT_TRUE(pressKeys(QStringLiteral("Return")));
-    ASSERT_TRUE(waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience));
-    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }, kPatience))
-        << "after Keep Editing the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"),
-                                                            QStringLiteral("20"), QStringLiteral(" kept")}),
-              0);
-    ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+s")));
-    EXPECT_TRUE(waitUntil(
-        [&] {
-            QFile saved(folder + QStringLiteral("/a.txt"));
-            return saved.open(QIODevice::ReadOnly) && saved.readAll() == "alpha\nmore kept";
-        },
-        kPatience))
-        << "the editor reads \"" << editor->toPlainText().toStdString() << "\"";
+
+    // A wrong quit is told here instead of ending the test program.
+    bool quit = false;
+    app_->delegate().setExit([&] { quit = true; });
+    const auto restore = qScopeGuard([] {
+        app_->delegate().setExit([] { QCoreApplication::exit(0); });
+        app_->language().setLanguage(AppLanguage::english);
+    });
+    // Ctrl+Q, its question answered with Return; what went wrong, or empty.
+    const auto quitAndKeepEditing = [&]() -> QString {
+        // The quit question runs its own loop: it is answered from a timer inside it, once it
+        // has the keyboard.
+        QString asked;
+        QTimer answer;
+        answer.setInterval(50);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isActiveWindow() || QApplication::focusWidget() == nullptr ||
+                box->window() != QApplication::focusWidget()->window()) {
+                return;
+            }
+            answer.stop();
+            asked = box->text();
+            pressKeys(QStringLiteral("Return"));
+        });
+        answer.start();
+        if (!pressKeys(QStringLiteral("ctrl+q")) ||
+            !waitUntil(
+                [&] {
+                    return quit || (!asked.isEmpty() && QApplication::activeModalWidget() == nullptr &&
+                                    !app_->delegate().checkingTermination());
+                },
+                kPatience)) {
+            return QStringLiteral("Ctrl+Q asked nothing");
+        }
+        if (quit) {
+            return QStringLiteral("Ctrl+Q quit without a word");
+        }
+        if (asked != Localizer::tr("Quit without saving?")) {
+            return QStringLiteral("Ctrl+Q asked “%1”").arg(asked);
+        }
+        return {};
+    };
+    struct Way {
+        const char* name;
+        // Asks the question and answers it with Return; what went wrong, or empty.
+        std::function<QString()> askAndKeepEditing;
+    };
+    const Way ways[] = {
+        {"another file clicked",
+         [&]() -> QString {
+             if (!clickFile("b.txt")) {
+                 return QStringLiteral("b.txt is not listed");
+             }
+             QPointer<QMessageBox> question;
+             if (!waitUntil(
+                     [&] {
+                         question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                         return question != nullptr && question->isActiveWindow() &&
+                                question->objectName() == u"gitLeavePrompt";
+                     },
+                     kPatience)) {
+                 return QStringLiteral("no question before leaving the edited file");
+             }
+             if (!pressKeys(QStringLiteral("Return")) ||
+                 !waitUntil([&] { return question == nullptr || !question->isVisible(); }, kPatience)) {
+                 return QStringLiteral("Return left the question open");
+             }
+             return {};
+         }},
+        {"Ctrl+Q", quitAndKeepEditing},
+        // The open file's row clicked after the words were typed: the keyboard is on the tree as
+        // Ctrl+Q asks, and Keep Editing goes on in the editor all the same.
+        {"Ctrl+Q from the file tree",
+         [&]() -> QString {
+             if (!clickFile("a.txt") ||
+                 !waitUntil([&] { return QApplication::focusWidget() == files->tree(); }, kPatience)) {
+                 return QStringLiteral("a click on the open file left the keyboard on ") +
+                        nameOf(QApplication::focusWidget());
+             }
+             return quitAndKeepEditing();
+         }},
+    };
+    QByteArray saved = "alpha\n";
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const Way& way : ways) {
+            const std::string where = std::string(way.name) + " in " + AppLanguage(language).rawValue().toStdString();
+            SCOPED_TRACE(where);
+            // A word typed at the end and not saved, once the editor takes words (a save ends
+            // after git has told the file's state).
+            ASSERT_TRUE(waitUntil([&] { return !editor->isReadOnly(); }, kPatience)) << "the editor takes no words";
+            ASSERT_TRUE(clickAt(editor->viewport()->mapToGlobal(editor->viewport()->rect().center())));
+            ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }, kPatience));
+            ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+End")));
+            ASSERT_TRUE(typeWord(QStringLiteral(" more")));
+            ASSERT_TRUE(waitUntil([&] { return editor->toPlainText().toUtf8() == saved + " more"; }, kPatience))
+                << "the editor reads \"" << editor->toPlainText().toStdString() << "\", the keyboard on "
+                << nameOf(QApplication::focusWidget()).toStdString();
+            const QString failed = way.askAndKeepEditing();
+            ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+            EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }, kPatience))
+                << "after Keep Editing the keyboard is on " << nameOf(QApplication::focusWidget()).toStdString();
+            ASSERT_TRUE(typeWord(QStringLiteral(" kept")));
+            ASSERT_TRUE(pressKeys(QStringLiteral("ctrl+s")));
+            saved += " more kept";
+            EXPECT_TRUE(waitUntil(
+                [&] {
+                    QFile file(folder + QStringLiteral("/a.txt"));
+                    return file.open(QIODevice::ReadOnly) && file.readAll() == saved;
+                },
+                kPatience))
+                << "the editor reads \"" << editor->toPlainText().toStdString() << "\"";
+            if (HasFailure()) {
+                return;  // what follows starts from the draft this one left
+            }
+        }
+    }
 }
 
 // The sidebar's more-below hint at 880×620, clicked through the X server until the list reaches
@@ -4990,6 +5099,100 @@ TEST_F(KeyboardWalk, DownOnAClosedChoiceOpensItsListAndChangesNothing) {
             << "choosing in the list set " << mode->currentIndex();
     }
     app_->language().setLanguage(AppLanguage::english);
+}
+
+// The mouse wheel turned over a closed choice, down and up, through the X server: Git's Files tab's
+// "Open files in" and the Account page's Theme, in the window at its least size, in both
+// languages. The setting stays as it was, and the page the choice is on scrolls as it would
+// anywhere else on it (Qt's choices took the wheel as a choice, and the page stood still).
+TEST_F(KeyboardWalk, TheWheelOverAClosedChoiceScrollsThePageAndChangesNothing) {
+    QWidget* git = showWithKeyboardOnEntry(QStringLiteral("git"));
+    openRepositoryOnGitPage(git);
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    ASSERT_TRUE(testing::resizeShownWindow(*window_, window_->minimumSize()));
+    // Every wheel event that reaches a choice, so that the test knows each turn arrived.
+    struct WheelsSeen : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Wheel && watched->isWidgetType() && qobject_cast<QComboBox*>(watched)) {
+                ++count;
+            }
+            return false;
+        }
+    } wheels;
+    qApp->installEventFilter(&wheels);
+    const auto stopSeeing = qScopeGuard([&] {
+        qApp->removeEventFilter(&wheels);
+        app_->language().setLanguage(AppLanguage::english);
+    });
+    struct Case {
+        const char* page;
+        const char* choice;
+    };
+    const Case cases[] = {{"git", "gitFileOpenMode"}, {"account", "account-theme-picker"}};
+    int scrolled = 0;
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const Case& c : cases) {
+            const std::string where = std::string(c.choice) + " in " + AppLanguage(language).rawValue().toStdString();
+            SCOPED_TRACE(where);
+            const QString id = QString::fromLatin1(c.page) == u"git" ? QStringLiteral("git")
+                                                                     : testing::everySidebarEntry().back();
+            window_->select(id);
+            testing::letPageSettle([this] { return window_->currentPage(); }, kPatience);
+            QWidget* page = window_->currentPage();
+            if (id == u"git") {
+                auto* tabs = shownChild<QTabBar>(page, QStringLiteral("gitWorkspaceTab"));
+                ASSERT_NE(tabs, nullptr);
+                tabs->setCurrentIndex(2);  // Files
+            }
+            QComboBox* choice = nullptr;
+            ASSERT_TRUE(waitUntil(
+                [&] {
+                    page = window_->currentPage();
+                    choice = shownChild<QComboBox>(page, QString::fromLatin1(c.choice));
+                    return usable(choice);
+                },
+                kPatience))
+                << "no " << c.choice << " shows";
+            QScrollArea* scroll = nullptr;
+            for (QWidget* up = choice->parentWidget(); up != nullptr && scroll == nullptr; up = up->parentWidget()) {
+                scroll = qobject_cast<QScrollArea*>(up);
+            }
+            QScrollBar* bar = scroll != nullptr ? scroll->verticalScrollBar() : nullptr;
+            const int was = choice->currentIndex();
+            // Down from the top of the page's scroll, then up from there; the choice under the
+            // pointer each time. Each way the choice could take as a new setting.
+            for (const char* button : {"5", "4"}) {
+                const bool down = QString::fromLatin1(button) == u"5";
+                if (scroll != nullptr) {
+                    if (down) {
+                        bar->setValue(bar->minimum());
+                    }
+                    scroll->ensureWidgetVisible(choice, 0, 0);
+                }
+                const int at = bar != nullptr ? bar->value() : 0;
+                const bool room = bar != nullptr && (down ? at < bar->maximum() : at > bar->minimum());
+                const QPoint middle = choice->mapToGlobal(choice->rect().center());
+                const int seen = wheels.count;
+                ASSERT_TRUE(xdotool({QStringLiteral("mousemove"), QString::number(middle.x()),
+                                     QString::number(middle.y()), QStringLiteral("click"),
+                                     QString::fromLatin1(button)}));
+                ASSERT_TRUE(waitUntil([&] { return wheels.count > seen; }, kPatience))
+                    << "the wheel never reached the choice";
+                if (room) {
+                    EXPECT_TRUE(waitUntil([&] { return down ? bar->value() > at : bar->value() < at; }, kPatience))
+                        << "the page did not scroll " << (down ? "down" : "up") << " from " << at;
+                    ++scrolled;
+                }
+                QCoreApplication::sendPostedEvents();
+                EXPECT_EQ(choice->currentIndex(), was)
+                    << "the wheel " << (down ? "down" : "up") << " changed the setting";
+                EXPECT_FALSE(choice->view()->isVisible()) << "the wheel opened the list";
+            }
+        }
+    }
+    EXPECT_GT(scrolled, 0) << "no page scrolled under a choice at the window's least size";
 }
 
 }  // namespace

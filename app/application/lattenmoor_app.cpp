@@ -55,6 +55,8 @@
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme_controller.h"
+#include "git/views/git_file_editor_surface.h"
+#include "git/views/git_files_view.h"
 #include "git/workspace/git_file_editor_model.h"
 #include "git/workspace/git_workspace_model.h"
 #include "link/internet/internet_service.h"
@@ -134,6 +136,21 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
             }
         }
         return files;
+    };
+    services.unsavedGitEditor = [this]() -> QWidget* {
+        auto* window = qobject_cast<MainWindow*>(windows_ ? windows_->window(SceneWindows::kMain) : nullptr);
+        TolmView* content = window != nullptr ? window->content() : nullptr;
+        GitWorkspaceModel* git = content != nullptr ? content->model()->gitWorkspaceIfMade() : nullptr;
+        if (git == nullptr || !git->fileEditor().dirty()) {
+            return nullptr;
+        }
+        // One editor for the open file, in the Files tab or a window of its own.
+        for (GitFilesView* files : content->findChildren<GitFilesView*>()) {
+            if (GitFileEditorSurface* editor = files->surface(); editor != nullptr && editor->isVisible()) {
+                return editor;
+            }
+        }
+        return nullptr;
     };
     // Only a quit keeps the main window's frame: a window torn down otherwise (a test's) leaves
     // the settings as they were.

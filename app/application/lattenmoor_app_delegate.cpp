@@ -15,6 +15,7 @@
 #include "containers/tool/container_process_registry.h"
 #include "core/error.h"
 #include "core/launch.h"
+#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/safe_answer.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace brimvale {
 
@@ -36,9 +38,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcDelegate, "brimvale.AppDelegate")
 
 // Work would be lost: "Keep Editing", and the destructive `leave` ("Quit Without Saving"), in a
-// window titled with `title`, a key of the tables naming what the question is about.
+// window titled with `title`, a key of the tables naming what the question is about. Keep Editing
+// gives the keyboard back to `keepEditingIn` when there is one.
 bool showLosingWorkAlert(const QString& message, const QString& informative, const QString& leave,
-                         const char* title) {
+                         const char* title, QWidget* keepEditingIn) {
     // Centred over the window the user quit from. Without a parent it was placed over whichever
     // window shows first while none is active (the saving notice has just closed), which could be
     // the tray icon's in the screen's corner.
@@ -49,18 +52,21 @@ bool showLosingWorkAlert(const QString& message, const QString& informative, con
     QPushButton* goOn = alert.addButton(leave, QMessageBox::DestructiveRole);
     // Return keeps the work: the keyboard starts on the first answer, never on the destructive one.
     makeSafeAnswerTheDefault(alert, keep, title);
+    if (keepEditingIn != nullptr) {
+        alert.setProperty(FocusHandBack::kKeyboardBackTo, QVariant::fromValue<QObject*>(keepEditingIn));
+    }
     alert.exec();
     return alert.clickedButton() == goOn;
 }
 
-bool showQuitAlert(const QString& message, const QString& informative) {
+bool showQuitAlert(const QString& message, const QString& informative, QWidget* keepEditingIn) {
     return showLosingWorkAlert(message, informative, Localizer::tr("Quit Without Saving"),
-                               QT_TRANSLATE_NOOP("Localizable", "Quit"));
+                               QT_TRANSLATE_NOOP("Localizable", "Quit"), keepEditingIn);
 }
 
-bool showSignOutAlert(const QString& message, const QString& informative) {
+bool showSignOutAlert(const QString& message, const QString& informative, QWidget* keepEditingIn) {
     return showLosingWorkAlert(message, informative, Localizer::tr("Sign Out Without Saving"),
-                               QT_TRANSLATE_NOOP("Localizable", "Sign Out"));
+                               QT_TRANSLATE_NOOP("Localizable", "Sign Out"), keepEditingIn);
 }
 
 }  // namespace
@@ -68,8 +74,12 @@ bool showSignOutAlert(const QString& message, const QString& informative) {
 LattenmoorAppDelegate::LattenmoorAppDelegate(ShellServices services, QObject* parent)
     : QObject(parent),
       services_(std::move(services)),
-      quitAlert_(showQuitAlert),
-      signOutAlert_(showSignOutAlert),
+      quitAlert_([this](const QString& message, const QString& informative) {
+          return showQuitAlert(message, informative, keepEditingIn_);
+      }),
+      signOutAlert_([this](const QString& message, const QString& informative) {
+          return showSignOutAlert(message, informative, keepEditingIn_);
+      }),
       exit_([] { QCoreApplication::exit(0); }),
       quitNoticeTimer_(new QTimer(this)) {
     quitNotice_ = [this](bool showing) {
@@ -168,7 +178,8 @@ LattenmoorAppDelegate::TerminateReply LattenmoorAppDelegate::applicationShouldTe
     }
     // Git's open file and kept drafts live in memory only: a quit would drop typed words silently.
     if (const QStringList files = unsavedGitFiles();
-        !files.isEmpty() && !quitAlert_(Localizer::tr("Quit without saving?"), unsavedGitFilesText(files))) {
+        !files.isEmpty() && !askAboutUnsavedGitFiles(quitAlert_, Localizer::tr("Quit without saving?"),
+                                                     unsavedGitFilesText(files))) {
         return TerminateReply::cancel;
     }
     // A store whose write failed (a full disk) keeps its changes in memory: tried once more here,
@@ -376,12 +387,22 @@ QStringList LattenmoorAppDelegate::unsavedGitFiles() const {
     return services_.unsavedGitFiles ? services_.unsavedGitFiles() : QStringList();
 }
 
+bool LattenmoorAppDelegate::askAboutUnsavedGitFiles(const QuitAlert& alert, const QString& message,
+                                                    const QString& informative) {
+    // Keep Editing goes on in the editor, at its caret, wherever the keyboard was as it was asked
+    // (on the file tree after a click on the open file, whose type-ahead took the next words).
+    const QScopedValueRollback in(
+        keepEditingIn_,
+        QPointer<QWidget>(services_.unsavedGitEditor ? services_.unsavedGitEditor() : nullptr));
+    return alert(message, informative);
+}
+
 // The window's content, Git's open file with it, goes with the signed-in user: asked first, as a
 // quit asks; then the notes save their page.
 QCoro::Task<> LattenmoorAppDelegate::prepareLocalEditsForSignOut() {
     if (const QStringList files = unsavedGitFiles();
-        !files.isEmpty() &&
-        !signOutAlert_(Localizer::tr("Sign out without saving?"), unsavedGitFilesSignOutText(files))) {
+        !files.isEmpty() && !askAboutUnsavedGitFiles(signOutAlert_, Localizer::tr("Sign out without saving?"),
+                                                     unsavedGitFilesSignOutText(files))) {
         throw CancellationError();
     }
     co_await services_.notes.prepareForSignOut();

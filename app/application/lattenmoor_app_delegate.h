@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -111,6 +112,8 @@ private:
     void terminate();
     void hideQuitNotice();
     QStringList unsavedGitFiles() const;
+    // `alert` asked about Git's unsaved files: Keep Editing gives the keyboard back to its editor.
+    bool askAboutUnsavedGitFiles(const QuitAlert& alert, const QString& message, const QString& informative);
     QStringList unwrittenStores() const;
 
     ShellServices services_;
@@ -120,6 +123,8 @@ private:
     bool terminated_ = false;
     QuitAlert quitAlert_;
     QuitAlert signOutAlert_;
+    // Where Keep Editing gives the keyboard back, while the question it answers is asked.
+    QPointer<QWidget> keepEditingIn_;
     QuitNotice quitNotice_;
     std::function<void()> exit_;
     QTimer* quitNoticeTimer_ = nullptr;

@@ -46,6 +46,7 @@ ShellServices ShellServices::shared() {
         .keepWindowFrames = {},
         .unsavedGitFiles = {},
         .unwrittenStores = [] { return UnwrittenStores::shared().writeAgain(); },
+        .unsavedGitEditor = {},
     };
 }
 

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace brimvale {
 
 class AccountAppleLogin;
@@ -55,6 +57,9 @@ struct ShellServices {
     // Writes again what the stores keep in memory after a failed write (a full disk): the names of
     // those that still cannot be written, one line each; empty or none when everything is on disk.
     std::function<QStringList()> unwrittenStores;
+    // Git's file editor while it shows unsaved words: Keep Editing at a quit or a sign-out asked
+    // about them gives it the keyboard back, at its caret. Null, or none, when there is none.
+    std::function<QWidget*()> unsavedGitEditor;
 
     static ShellServices shared();
 };

@@ -204,9 +204,9 @@ if(TARGET brimvale_standin)
     set(withAScreenReader_cost 80)
     set(withAScreenReader_reader BRIMVALE_WALK_WITH_A_SCREEN_READER=1)
     # - the API debugger's tables that edit each cell they make current, Tabbed through with a
-    #   screen reader listening; Tab out of text boxes; arrows on a closed choice.
+    #   screen reader listening; Tab out of text boxes; arrows and the wheel on a closed choice.
     set(debuggerTables_filter
-        KeyboardWalk.TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow:KeyboardWalkKeys.TabMovesOnFromATextBoxThatIsNoCodeEditorAndShiftTabComesBack:KeyboardWalk.DownOnAClosedChoiceOpensItsListAndChangesNothing)
+        KeyboardWalk.TabGoesThroughTheDebuggersTablesWithRowsAndReturnOnAddParameterEditsTheNewRow:KeyboardWalkKeys.TabMovesOnFromATextBoxThatIsNoCodeEditorAndShiftTabComesBack:KeyboardWalk.DownOnAClosedChoiceOpensItsListAndChangesNothing:KeyboardWalk.TheWheelOverAClosedChoiceScrollsThePageAndChangesNothing)
     set(debuggerTables_keyring kw-tables)
     set(debuggerTables_cost 15)
     # - Tab round and back over the pages whose tables hold rows and whose text boxes hold text,

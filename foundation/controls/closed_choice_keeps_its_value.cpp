@@ -14,6 +14,9 @@ ClosedChoiceKeepsItsValue::ClosedChoiceKeepsItsValue(QObject* parent) : QObject(
 }
 
 bool ClosedChoiceKeepsItsValue::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Wheel) {
+        return passesTheWheelOn(watched, event);
+    }
     if (event->type() != QEvent::KeyPress) {
         return QObject::eventFilter(watched, event);
     }
@@ -52,6 +55,18 @@ bool ClosedChoiceKeepsItsValue::eventFilter(QObject* watched, QEvent* event) {
         QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), text);
         QCoreApplication::sendEvent(choice->view(), &again);
     }
+    return true;
+}
+
+bool ClosedChoiceKeepsItsValue::passesTheWheelOn(QObject* watched, QEvent* event) {
+    // Widgets only: wheels also reach the web views' scene items, which carry no type information.
+    auto* choice = watched->isWidgetType() ? qobject_cast<QComboBox*>(watched) : nullptr;
+    if (choice == nullptr || choice->view()->isVisible()) {
+        return false;
+    }
+    // Kept from the choice and left unaccepted: Qt hands it on to the choice's parents, so a page
+    // that scrolls scrolls.
+    event->ignore();
     return true;
 }
 
