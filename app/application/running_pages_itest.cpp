@@ -4484,12 +4484,13 @@ TEST_F(RunningApplication, AFileDialogAnsweredWithReturnWhileItsCompleterListSho
             auto* host = qobject_cast<CanvasWebToolHost*>(&CanvasTools::shared().host(CanvasToolKind::excel));
             ASSERT_NE(host, nullptr);
             const QString saved = host->root() + QStringLiteral("/Excel/Ledger.xlsx");
-            // A new workbook, not the one other tests left open under their name.
-            runInPage(page, QStringLiteral("document.getElementById('newFile').click(); true"));
+            // A new workbook, not the one other tests left open under their name, once the page
+            // has saved that one and shows the new one: a cell set sooner goes to the old one.
+            runInPage(page, QStringLiteral("window.ledgerShown = false; "
+                                           "BV.newFile().then(() => { window.ledgerShown = true; }); true"));
             ASSERT_TRUE(waitUntil([&] {
-                return runInPage(page, QStringLiteral("document.getElementById('nameField').value === '' ? 'new' : ''")) ==
-                       u"new";
-            })) << in;
+                return runInPage(page, QStringLiteral("window.ledgerShown ? 'new' : ''")) == u"new";
+            }, kPatience)) << in;
             runInPage(
                 page,
                 QStringLiteral(

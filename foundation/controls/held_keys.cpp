@@ -30,10 +30,19 @@ bool HeldKeys::hold(const QEvent& event) {
     if (keys_.size() >= kMost || (type != QEvent::KeyPress && type != QEvent::InputMethod)) {
         return false;
     }
-    if (type == QEvent::KeyPress && modifierAlone(static_cast<const QKeyEvent&>(event).key())) {
+    if (type == QEvent::InputMethod) {
+        keys_.emplace_back(event.clone());
+        return true;
+    }
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    if (modifierAlone(key.key())) {
         return false;
     }
-    keys_.emplace_back(event.clone());
+    // Made here rather than by clone(), whose body is the toolkit's: a held key never given back
+    // then shows as ours in a leak report, not hidden among the toolkit's own allocations.
+    keys_.push_back(std::make_unique<QKeyEvent>(key.type(), key.key(), key.modifiers(), key.nativeScanCode(),
+                                                key.nativeVirtualKey(), key.nativeModifiers(), key.text(),
+                                                key.isAutoRepeat(), key.count()));
     return true;
 }
 

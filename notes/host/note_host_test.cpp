@@ -296,7 +296,10 @@ TEST(NoteHostPage, WritesATableAndTasksSeesThePreviewAttachesSearchesRenamesAndT
 TEST(NoteHostPage, CtrlAOnAButtonSelectsTheNotesTextNeverThePagesOwnWords) {
     NoteHostPage page;
     page.click("choose");
-    ASSERT_TRUE(page.waitFor(QStringLiteral("!document.getElementById('newNote').disabled")));
+    // New Note takes clicks before there is a folder too (it says to choose one first): the
+    // chosen folder has to have arrived before its click makes a note.
+    ASSERT_TRUE(page.waitFor(
+        QStringLiteral("window.Note.state().root === %1").arg(jsonStringLiteral(page.folder.root()))));
     page.type("name", QStringLiteral("Plan"));
     page.click("newNote");
     ASSERT_TRUE(page.waitFor(QStringLiteral("window.Note.state().current?.path === 'Plan.md'")));

@@ -164,7 +164,12 @@ void WebView::carryNameTo(QWidget* input) {
 bool WebView::eventFilter(QObject* watched, QEvent* event) {
     if (keyHolds_ > 0 && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         if (heldKeys_.size() < kMostHeldKeys) {
-            heldKeys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+            // Made here rather than by clone(), whose body is the toolkit's: a copy left unsent
+            // then shows as ours in a leak report, not hidden among the toolkit's own.
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            heldKeys_.push_back(std::make_unique<QKeyEvent>(
+                key.type(), key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                key.nativeModifiers(), key.text(), key.isAutoRepeat(), key.count()));
         }
         return true;
     }
