@@ -4835,8 +4835,8 @@ TEST_F(RunningApplication, NoFileDialogOfThePagesDeletesRenamesOrMovesWhatItList
     sweepFileDialogs(*app_, home_->path(), openers);
 }
 
-// The same for the dialogs the web pages ask for: Note's notes folder and the folder its notes
-// move to, and the office editors' Open… and Export a Copy.
+// The same for the dialogs the web pages ask for: Note's notes folder, the folder its notes move
+// to and its Attach Image, and the office editors' Open… and Export a Copy.
 TEST_F(RunningApplication, NoFileDialogOfTheWebPagesDeletesRenamesOrMovesWhatItLists) {
     const auto inPage = [this](const QString& section, const QString& element) {
         return DialogOpener{section.toStdString() + " " + element.toStdString(), [this, section, element] {
@@ -4846,27 +4846,32 @@ TEST_F(RunningApplication, NoFileDialogOfTheWebPagesDeletesRenamesOrMovesWhatItL
     };
     std::vector<DialogOpener> openers = {
         inPage(QStringLiteral("localNote"), QStringLiteral("choose")),
-        // Moving the notes: from a notes folder chosen in the dialog.
-        {"localNote move",
-         [this]() -> std::function<void()> {
-             showRunning(QStringLiteral("localNote"));
-             QWebEnginePage* page = editorPage(QStringLiteral("localNote"));
-             if (page == nullptr) {
-                 return {};
-             }
-             if (runInPage(page, QStringLiteral("window.Note.state().root")).isEmpty()) {
-                 const QString folder = home_->path() + QStringLiteral("/Notes");
-                 QDir().mkpath(folder);
-                 const std::optional<QPoint> choose = webElementOnScreen(page, QStringLiteral("choose"));
-                 if (!choose || !answerTheDialogOf([&] { clickOnScreen(*choose); }, folder) ||
-                     !waitUntil([&] { return !runInPage(page, QStringLiteral("window.Note.state().root")).isEmpty(); },
-                                kPatience)) {
-                     return {};
-                 }
-             }
-             return clickAt(webElementOnScreen(page, QStringLiteral("move")));
-         }},
     };
+    // Moving the notes and attaching an image: from a notes folder chosen in the dialog.
+    for (const char* element : {"move", "attach"}) {
+        openers.push_back({std::string("localNote ") + element, [this, element]() -> std::function<void()> {
+                               showRunning(QStringLiteral("localNote"));
+                               QWebEnginePage* page = editorPage(QStringLiteral("localNote"));
+                               if (page == nullptr) {
+                                   return {};
+                               }
+                               if (runInPage(page, QStringLiteral("window.Note.state().root")).isEmpty()) {
+                                   const QString folder = home_->path() + QStringLiteral("/Notes");
+                                   QDir().mkpath(folder);
+                                   const std::optional<QPoint> choose = webElementOnScreen(page, QStringLiteral("choose"));
+                                   if (!choose || !answerTheDialogOf([&] { clickOnScreen(*choose); }, folder) ||
+                                       !waitUntil(
+                                           [&] {
+                                               return !runInPage(page, QStringLiteral("window.Note.state().root"))
+                                                           .isEmpty();
+                                           },
+                                           kPatience)) {
+                                       return {};
+                                   }
+                               }
+                               return clickAt(webElementOnScreen(page, QString::fromLatin1(element)));
+                           }});
+    }
     for (const char* office : {"utility.word", "utility.excel", "utility.powerPoint"}) {
         openers.push_back(inPage(QString::fromLatin1(office), QStringLiteral("openFile")));
         openers.push_back(inPage(QString::fromLatin1(office), QStringLiteral("exportFile")));
@@ -5053,7 +5058,12 @@ TEST_F(RunningApplication, NoFileDialogOfTheApiDebuggerOrThePdfEditorDeletesRena
                  return {};
              }
              append();
-             return clickAt(middleOnScreen(usableButtonInAWindow(QStringLiteral("addFiles"))));
+             // Clicked once the sheet has the keyboard: the window manager has placed it by then.
+             QAbstractButton* add = usableButtonInAWindow(QStringLiteral("addFiles"));
+             if (add == nullptr || !QTest::qWaitForWindowActive(add->window())) {
+                 return {};
+             }
+             return clickAt(middleOnScreen(add));
          },
          [] {
              if (QWidget* sheet = shownWindow(QStringLiteral("pdfFileOrderSheet"))) {
