@@ -4736,6 +4736,62 @@ TEST_F(RunningApplication, NoFileDialogOfThePagesDeletesRenamesOrMovesWhatItList
     };
     const QString documents = home_->path() + QStringLiteral("/Documents");
     QDir().mkpath(documents);
+    const auto importInto = [this](const char* kind) {
+        return [this, kind]() -> std::function<void()> {
+            QWidget* files = showRunning(QStringLiteral("files"));
+            QWidget* local = shownChild(files, QStringLiteral("fileLocalPane"));
+            auto* list = local != nullptr ? shownChild<QAbstractItemView>(local, QStringLiteral("filePaneList")) : nullptr;
+            auto* where = local != nullptr ? shownChild<QLabel>(local, QStringLiteral("filePaneLocation")) : nullptr;
+            if (list == nullptr || where == nullptr || list->model() == nullptr) {
+                return {};
+            }
+            // The shared folders listed, Documents is opened (a later round finds it open).
+            const QString before = where->text();
+            QModelIndex shared;
+            waitUntil([&] {
+                for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                    const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+                    if (index.data().toString() == u"Documents") {
+                        shared = index;
+                    }
+                }
+                return shared.isValid();
+            }, std::chrono::seconds(10));
+            if (shared.isValid() &&
+                (!clickOnScreen(onScreenAt(*list->viewport(), list->visualRect(shared).center())) ||
+                 !waitUntil([&] { return where->text() != before; }))) {
+                ADD_FAILURE() << "Documents does not open";
+                return {};
+            }
+            const std::function<void()> import =
+                clickAt(middleOnScreen(usableButton(local, QStringLiteral("filePaneImport"))));
+            if (!import) {
+                return {};
+            }
+            const QString answer = Localizer::tr(kind);
+            return [import, answer] {
+                // The question holds Import until it is answered: answered from within its loop.
+                auto* answering = new QTimer(qApp);
+                QObject::connect(answering, &QTimer::timeout, [answering, answer] {
+                    auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (question == nullptr || question->objectName() != u"fileImportQuestion" ||
+                        !question->isActiveWindow()) {
+                        return;
+                    }
+                    for (QAbstractButton* button : question->buttons()) {
+                        if (button->text() == answer) {
+                            answering->stop();
+                            answering->deleteLater();
+                            clickOnScreen(*middleOnScreen(button));
+                            return;
+                        }
+                    }
+                });
+                answering->start(50);
+                import();
+            };
+        };
+    };
     std::vector<DialogOpener> openers = {
         onPage("utility.textDiff", "textDiffOpenOriginal"),
         onPage("utility.textDiff", "textDiffOpenChanged"),
@@ -4815,6 +4871,10 @@ TEST_F(RunningApplication, NoFileDialogOfThePagesDeletesRenamesOrMovesWhatItList
                  clickOnScreen(*back);
              }
          }},
+        // The file transfer's Import, of files and of folders, into a shared folder opened with a
+        // click: its question answered with a click on the kind.
+        {"filePaneImport: Import from Files", importInto(QT_TRANSLATE_NOOP("Localizable", "Import from Files"))},
+        {"filePaneImport: Import folder", importInto(QT_TRANSLATE_NOOP("Localizable", "Import folder"))},
         // Settings › the default storage folder's "Choose…", in the window Ctrl+, opens.
         {"utilitiesSettings.choose",
          [this]() -> std::function<void()> {
