@@ -4939,9 +4939,9 @@ TEST_F(RunningApplication, NoFileDialogOfTheWebPagesDeletesRenamesOrMovesWhatItL
     sweepFileDialogs(*app_, home_->path(), openers);
 }
 
-// The same for the API debugger's dialogs (a body's file, a response saved, gRPC's proto files and
-// import paths) and the PDF editor's (Open, Save As, Append Files' Add, Extract Pages), in the
-// window a PDF handed over by a second start opens.
+// The same for the screenshot history's Save As…, the API debugger's dialogs (a body's file, a
+// response saved, gRPC's proto files and import paths) and the PDF editor's (Open, Save As, Append
+// Files' Add, Extract Pages), in the window a PDF handed over by a second start opens.
 TEST_F(RunningApplication, NoFileDialogOfTheApiDebuggerOrThePdfEditorDeletesRenamesOrMovesWhatItLists) {
     testing::ApiTestServers servers;
     // The debugger with one new tab of `kind`, the tabs it had closed.
@@ -5071,6 +5071,76 @@ TEST_F(RunningApplication, NoFileDialogOfTheApiDebuggerOrThePdfEditorDeletesRena
         };
     };
     const std::vector<DialogOpener> openers = {
+        // The screenshot history's Save As…, from a row's menu, a capture of the display taken
+        // first (before the PDF editor's window opens: the capture hides the windows).
+        {"captureActions Save As…",
+         [this]() -> std::function<void()> {
+             UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+             QWidget* page = showRunning(QStringLiteral("utility.screenshot"));
+             window_->raise();
+             window_->activateWindow();
+             if (coordinator == nullptr || !QTest::qWaitForWindowActive(window_)) {
+                 return {};
+             }
+             if (coordinator->history().items().empty()) {
+                 coordinator->settings().setScreenshotDelay(0);
+                 const std::optional<QPoint> card =
+                     middleOnScreen(usableButton(page, QStringLiteral("utilitiesCapture.display")));
+                 if (!card || !clickOnScreen(*card) ||
+                     !waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
+                                kPatience)) {
+                     ADD_FAILURE() << "no capture began";
+                     return {};
+                 }
+                 QWidget* overlay = shownWindow(QStringLiteral("utilityCaptureSelection"));
+                 clickOnScreen(overlay->mapToGlobal(overlay->rect().center()));
+                 if (!waitUntil([&] { return !coordinator->history().items().empty(); }, kPatience) ||
+                     !waitUntil([&] { return window_->isVisible(); }, kPatience) ||
+                     !QTest::qWaitForWindowActive(window_)) {
+                     ADD_FAILURE() << "the capture was not kept";
+                     return {};
+                 }
+                 settle();
+             }
+             // The recent captures' strip: its thumbnail's menu.
+             QWidget* recent = nullptr;
+             waitUntil([&] {
+                 for (QWidget* child : page->findChildren<QWidget*>()) {
+                     if (child->objectName().startsWith(u"captureRecent.") && child->isVisible()) {
+                         recent = child;
+                         return true;
+                     }
+                 }
+                 return false;
+             }, kPatience);
+             const std::optional<QPoint> thumbnail = middleOnScreen(recent);
+             if (!thumbnail) {
+                 ADD_FAILURE() << "no recent capture shows";
+                 return {};
+             }
+             const QString saveAs = Localizer::tr("Save As…");
+             return [at = *thumbnail, saveAs] {
+                 // The menu runs a loop of its own: its item is clicked from within it.
+                 auto* picking = new QTimer(qApp);
+                 QObject::connect(picking, &QTimer::timeout, [picking, saveAs] {
+                     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                     if (menu == nullptr) {
+                         return;
+                     }
+                     for (QAction* action : menu->actions()) {
+                         if (action->text() == saveAs && !menu->actionGeometry(action).isEmpty()) {
+                             picking->stop();
+                             picking->deleteLater();
+                             clickOnScreen(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                             return;
+                         }
+                     }
+                 });
+                 picking->start(50);
+                 xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                          QStringLiteral("click"), QStringLiteral("3")});
+             };
+         }},
         // A binary file as the request's body.
         {"apiChooseFile",
          [newApiTab, clickTab]() -> std::function<void()> {
