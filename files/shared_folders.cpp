@@ -1,5 +1,6 @@
 #include "files/shared_folders.h"
 
+#include "core/data_folder.h"
 #include "core/file_error.h"
 #include "core/text_measures.h"
 #include "files/file_names.h"
@@ -187,6 +188,19 @@ std::optional<RemoteFileEntry> makeRemoteFileEntry(const QString& path) {
     return RemoteFileEntry{name, status.directory, status.size, status.modified};
 }
 
+namespace {
+
+// The application's own data folder (its stores, the session) is none of the user's files: a
+// shared folder that holds it leaves it out of its listing, here and to a peer. Compared by the
+// folder itself, whatever path reaches it.
+bool isTheAppsDataFolder(const struct stat& info) {
+    struct stat own {};
+    return ::stat(QFile::encodeName(dataFolder()).constData(), &own) == 0 && own.st_dev == info.st_dev &&
+           own.st_ino == info.st_ino;
+}
+
+}  // namespace
+
 std::vector<RemoteFileEntry> listSharedFolder(const QString& path, const SharedRoots& roots) {
     std::vector<RemoteFileEntry> entries;
     if (path.isEmpty()) {
@@ -207,7 +221,8 @@ std::vector<RemoteFileEntry> listSharedFolder(const QString& path, const SharedR
             continue;  // gone since the listing
         }
         const ItemStatus status = statusFrom(info, name);
-        if (status.link || status.package || (!status.directory && !status.regular)) {
+        if (status.link || status.package || (!status.directory && !status.regular) ||
+            (status.directory && isTheAppsDataFolder(info))) {
             continue;
         }
         entries.push_back(RemoteFileEntry{name, status.directory, status.size, status.modified});

@@ -31,12 +31,14 @@
 #include "account/session/stored_account_reset.h"
 #include "account/views/signin/account_login_view.h"
 #include "account/views/signin/turnstile_result_scheme.h"
+#include "apidebugger/controls/api_segmented_picker.h"
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "canvas/canvas_office_test_support.h"
 #include "canvas/canvas_tool_host.h"
 #include "canvas/canvas_tools.h"
 #include "canvas/canvas_web_tool_host.h"
 #include "containers/model/container_manager_model.h"
+#include "core/data_folder.h"
 #include "core/launch.h"
 #include "core/path_bytes.h"
 #include "core/run_sync.h"
@@ -46,6 +48,7 @@
 #include "diff/text_diff_workspace_view.h"
 #include "downloads/queue/downloads_model.h"
 #include "downloads/views/downloads_page_picker.h"
+#include "files/window/file_window_strips.h"
 #include "downloads/views/downloads_workspace_view.h"
 #include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/focus_ring.h"
@@ -140,6 +143,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -4566,43 +4570,756 @@ void aDeviceListUpdate(ProcessStandIn& standIn) {
     QApplication::processEvents();
 }
 
-// The file dialogs the pages open, each from its own button clicked through the X server, keep
+// What a person does to open one of the application's file dialogs.
+struct DialogOpener {
+    std::string what;
+    // Shows its page and brings it to the state the dialog opens from (a document open, a sheet
+    // shown); the click or key that opens it, or none when it cannot be reached.
+    std::function<std::function<void()>()> reach;
+    // Puts away what reaching it opened (a sheet, a window) once the dialog is cancelled.
+    std::function<void()> after = [] {};
+};
+
+bool clickOnScreen(QPoint at) {
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// A click at `at`; none when there is no place to click.
+std::function<void()> clickAt(std::optional<QPoint> at) {
+    if (!at) {
+        return {};
+    }
+    return [at = *at] { clickOnScreen(at); };
+}
+
+// Where the X server shows `local` of `widget`: a window the window manager placed after Qt did
+// is drawn there, while Qt's own idea of its place can still be the old one.
+QPoint onScreenAt(QWidget& widget, QPoint local) {
+    if (const std::optional<testing::WindowOnScreen> on = testing::windowOnScreen(*widget.window())) {
+        return on->contents.topLeft() + widget.mapTo(widget.window(), local);
+    }
+    return widget.mapToGlobal(local);
+}
+
+// The middle of `widget` on the screen, scrolled into view first; none for no widget.
+std::optional<QPoint> middleOnScreen(QWidget* widget) {
+    if (widget == nullptr) {
+        return std::nullopt;
+    }
+    // Laid out first: a pane just shown still moves its buttons.
+    const QPointer<QWidget> shown(widget);
+    for (int pass = 0; pass < 3 && shown != nullptr; ++pass) {
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QApplication::processEvents();
+    }
+    if (shown == nullptr) {
+        return std::nullopt;
+    }
+    for (QWidget* up = widget->parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            scroll->ensureWidgetVisible(widget);
+        }
+    }
+    QCoreApplication::processEvents();
+    return onScreenAt(*widget, widget->rect().center());
+}
+
+// The button named `name` that shows and takes clicks in `within` now, or null.
+QAbstractButton* usableButtonNow(QWidget* within, const QString& name) {
+    for (QAbstractButton* button : within->findChildren<QAbstractButton*>(name)) {
+        if (button->isVisible() && button->isEnabled()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The button named `name` that shows and takes clicks in any shown window (a sheet's), waited
+// for; null when it never comes.
+QAbstractButton* usableButtonInAWindow(const QString& name) {
+    QAbstractButton* usable = nullptr;
+    waitUntil(
+        [&] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && window->windowHandle() != nullptr && window->windowHandle()->isExposed()) {
+                    if ((usable = usableButtonNow(window, name)) != nullptr) {
+                        return true;
+                    }
+                }
+            }
+            return false;
+        },
+        kPatience);
+    return usable;
+}
+
+// The middle of the web page's element `id` on the screen, once it shows and takes clicks.
+std::optional<QPoint> webElementOnScreen(QWebEnginePage* page, const QString& id) {
+    QWebEngineView* view = page != nullptr ? QWebEngineView::forPage(page) : nullptr;
+    if (view == nullptr) {
+        return std::nullopt;
+    }
+    QStringList at;
+    waitUntil(
+        [&] {
+            at = runInPage(page, QStringLiteral("(() => { const e = document.getElementById('%1'); "
+                                                "if (!e || e.disabled || e.offsetParent === null) return ''; "
+                                                "e.scrollIntoView({block: 'nearest'}); "
+                                                "const r = e.getBoundingClientRect(); "
+                                                "return [Math.round(r.x + r.width / 2), "
+                                                "Math.round(r.y + r.height / 2)].join(','); })()")
+                                     .arg(id))
+                     .split(u',', Qt::SkipEmptyParts);
+            return at.size() == 2;
+        },
+        kPatience);
+    if (at.size() != 2) {
+        return std::nullopt;
+    }
+    return onScreenAt(*view, QPoint(at[0].toInt(), at[1].toInt()));
+}
+
+// Answers with `path` the file dialog that `open` brings up, from inside the dialog's own loop
+// (one shown with exec() holds its opener until it closes).
+bool answerTheDialogOf(const std::function<void()>& open, const QString& path) {
+    bool answered = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QFileDialog* dialog = shownFileDialog();
+        if (dialog == nullptr || !look.isActive() || !QTest::qWaitForWindowExposed(dialog)) {
+            return;
+        }
+        look.stop();
+        answered = testing::answerFileDialog(*dialog, path);
+    });
+    look.start(50);
+    open();
+    return waitUntil([&] { return answered; }, kPatience) && waitUntil([] { return shownFileDialog() == nullptr; });
+}
+
+// Each of `openers`' dialogs, opened by a click through the X server, keeps the files it lists,
+// in both languages (testing::fileChangesMadeByTheDialogOf).
+void sweepFileDialogs(LattenmoorApp& app, const QString& home, const std::vector<DialogOpener>& openers) {
+    static int round = 0;
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app.language().setLanguage(language);
+        for (const DialogOpener& opener : openers) {
+            const std::string where = opener.what + " in " + AppLanguage(language).rawValue().toStdString();
+            const std::function<void()> open = opener.reach();
+            if (!open) {
+                ADD_FAILURE() << where << ": the control that opens the dialog was not reached";
+                continue;
+            }
+            const QString folder = home + QStringLiteral("/Documents/kept-%1").arg(++round);
+            EXPECT_EQ(testing::fileChangesMadeByTheDialogOf(open, folder).toStdString(), "")
+                << where;
+            QApplication::processEvents();
+            opener.after();
+            QApplication::processEvents();
+        }
+    }
+    app.language().setLanguage(AppLanguage::english);
+}
+
+// The file dialogs the pages open, each from its own control clicked through the X server, keep
 // the files they list as they are: a folder and a file given Delete, F2 and the list's menu's
 // Delete and Rename, any question answered Yes, are still there under their names; where the
 // dialog saves or chooses a folder, New Folder makes the folder the person names. In both
 // languages. (One Delete and a Yes in Qt's dialog removed a folder with all it held, for good.)
+// The pages' buttons here, a sheet's and the settings window's next, the web pages' after.
 TEST_F(RunningApplication, NoFileDialogOfThePagesDeletesRenamesOrMovesWhatItLists) {
-    struct Opener {
-        const char* section;
-        const char* button;
+    const auto onPage = [this](const char* section, const char* button) {
+        return DialogOpener{button, [this, section, button] {
+                                return clickAt(middleOnScreen(usableButton(showRunning(QString::fromLatin1(section)),
+                                                                   QString::fromLatin1(button))));
+                            }};
     };
-    const Opener openers[] = {
-        {"utility.textDiff", "textDiffOpenOriginal"},   {"utility.textDiff", "textDiffOpenChanged"},
-        {"utility.downloads", "downloadsAddTorrent"},   {"utility.jsonFormatter", "jsonFormatterOpen"},
-        {"utility.archive", "archiveChooseInputs"},     {"git", "gitAddFolder"},
-        {"utility.downloads", "downloadsChangeDestination"},
+    const QString documents = home_->path() + QStringLiteral("/Documents");
+    QDir().mkpath(documents);
+    const auto importInto = [this](const char* kind) {
+        return [this, kind]() -> std::function<void()> {
+            QWidget* files = showRunning(QStringLiteral("files"));
+            QWidget* local = shownChild(files, QStringLiteral("fileLocalPane"));
+            auto* list = local != nullptr ? shownChild<QAbstractItemView>(local, QStringLiteral("filePaneList")) : nullptr;
+            auto* where = local != nullptr ? shownChild<QLabel>(local, QStringLiteral("filePaneLocation")) : nullptr;
+            if (list == nullptr || where == nullptr || list->model() == nullptr) {
+                return {};
+            }
+            // The shared folders listed, Documents is opened (a later round finds it open).
+            const QString before = where->text();
+            QModelIndex shared;
+            waitUntil([&] {
+                for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                    const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+                    if (index.data().toString() == u"Documents") {
+                        shared = index;
+                    }
+                }
+                return shared.isValid();
+            }, std::chrono::seconds(10));
+            if (shared.isValid() &&
+                (!clickOnScreen(onScreenAt(*list->viewport(), list->visualRect(shared).center())) ||
+                 !waitUntil([&] { return where->text() != before; }))) {
+                ADD_FAILURE() << "Documents does not open";
+                return {};
+            }
+            const std::function<void()> import =
+                clickAt(middleOnScreen(usableButton(local, QStringLiteral("filePaneImport"))));
+            if (!import) {
+                return {};
+            }
+            const QString answer = Localizer::tr(kind);
+            return [import, answer] {
+                // The question holds Import until it is answered: answered from within its loop.
+                auto* answering = new QTimer(qApp);
+                QObject::connect(answering, &QTimer::timeout, [answering, answer] {
+                    auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    if (question == nullptr || question->objectName() != u"fileImportQuestion" ||
+                        !question->isActiveWindow()) {
+                        return;
+                    }
+                    for (QAbstractButton* button : question->buttons()) {
+                        if (button->text() == answer) {
+                            answering->stop();
+                            answering->deleteLater();
+                            clickOnScreen(*middleOnScreen(button));
+                            return;
+                        }
+                    }
+                });
+                answering->start(50);
+                import();
+            };
+        };
     };
-    int round = 0;
-    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
-        app_->language().setLanguage(language);
-        for (const Opener& opener : openers) {
-            const std::string where =
-                std::string(opener.button) + " in " + AppLanguage(language).rawValue().toStdString();
-            QWidget* page = showRunning(QString::fromLatin1(opener.section));
-            QAbstractButton* button = usableButton(page, QString::fromLatin1(opener.button));
-            ASSERT_NE(button, nullptr) << where << ": no button to click";
-            const QString folder = home_->path() + QStringLiteral("/Documents/kept-%1").arg(++round);
-            const QPoint middle = button->mapToGlobal(button->rect().center());
-            EXPECT_EQ(testing::fileChangesMadeByTheDialogOf(
-                          [&] {
-                              xdotool({QStringLiteral("mousemove"), QString::number(middle.x()),
-                                       QString::number(middle.y()), QStringLiteral("click"), QStringLiteral("1")});
-                          },
-                          folder)
-                          .toStdString(),
-                      "")
-                << where;
-            settle();
+    std::vector<DialogOpener> openers = {
+        onPage("utility.textDiff", "textDiffOpenOriginal"),
+        onPage("utility.textDiff", "textDiffOpenChanged"),
+        onPage("utility.downloads", "downloadsAddTorrent"),
+        onPage("utility.downloads", "downloadsChangeDestination"),
+        onPage("utility.jsonFormatter", "jsonFormatterOpen"),
+        onPage("utility.archive", "archiveChooseInputs"),
+        onPage("git", "gitAddFolder"),
+        onPage("files", "fileAddFolder"),
+        // JSON's Save, with a document opened through Open.
+        {"jsonFormatterSave",
+         [this, documents]() -> std::function<void()> {
+             QWidget* page = showRunning(QStringLiteral("utility.jsonFormatter"));
+             if (usableButtonNow(page, QStringLiteral("jsonFormatterSave")) == nullptr) {
+                 const QString file = documents + QStringLiteral("/sweep.json");
+                 testing::writeFile(file, "{\"kept\": true}\n");
+                 const std::optional<QPoint> open = middleOnScreen(usableButton(page, QStringLiteral("jsonFormatterOpen")));
+                 if (!open || !answerTheDialogOf([&] { clickOnScreen(*open); }, file)) {
+                     return {};
+                 }
+             }
+             return clickAt(middleOnScreen(usableButton(page, QStringLiteral("jsonFormatterSave"))));
+         }},
+        // Archive's destination, with a file chosen to compress.
+        {"archiveDestination",
+         [this, documents]() -> std::function<void()> {
+             QWidget* page = showRunning(QStringLiteral("utility.archive"));
+             if (usableButtonNow(page, QStringLiteral("archiveDestination")) == nullptr) {
+                 const QString file = documents + QStringLiteral("/to-compress.txt");
+                 testing::writeFile(file, "compress me\n");
+                 const std::optional<QPoint> choose =
+                     middleOnScreen(usableButton(page, QStringLiteral("archiveChooseInputs")));
+                 if (!choose || !answerTheDialogOf([&] { clickOnScreen(*choose); }, file)) {
+                     return {};
+                 }
+             }
+             return clickAt(middleOnScreen(usableButton(page, QStringLiteral("archiveDestination"))));
+         }},
+        // Terminal's "Choose Folder…" in the sheet its + opens.
+        {"terminalChooseFolder",
+         [this]() -> std::function<void()> {
+             const std::optional<QPoint> add =
+                 middleOnScreen(usableButton(showRunning(QStringLiteral("terminal")), QStringLiteral("terminalAddFolder")));
+             if (!add || !clickOnScreen(*add)) {
+                 return {};
+             }
+             return clickAt(middleOnScreen(usableButtonInAWindow(QStringLiteral("terminalChooseFolder"))));
+         }},
+        // Git's Clone sheet's parent folder.
+        {"gitCloneChooseFolder",
+         [this]() -> std::function<void()> {
+             const std::optional<QPoint> clone =
+                 middleOnScreen(usableButton(showRunning(QStringLiteral("git")), QStringLiteral("gitCloneRepository")));
+             if (!clone || !clickOnScreen(*clone)) {
+                 return {};
+             }
+             return clickAt(middleOnScreen(usableButtonInAWindow(QStringLiteral("gitCloneChooseFolder"))));
+         },
+         [] {
+             if (const std::optional<QPoint> cancel = middleOnScreen(usableButtonInAWindow(QStringLiteral("gitCloneCancel")))) {
+                 clickOnScreen(*cancel);
+             }
+         }},
+        // The account's feedback: Add image.
+        {"feedback-add-image",
+         [this]() -> std::function<void()> {
+             QWidget* page = showRunning(QStringLiteral("account"));
+             const std::optional<QPoint> feedback = middleOnScreen(usableButton(page, QStringLiteral("account-feedback")));
+             if (!feedback || !clickOnScreen(*feedback)) {
+                 return {};
+             }
+             return clickAt(middleOnScreen(usableButton(page, QStringLiteral("feedback-add-image"))));
+         },
+         [this] {
+             if (const std::optional<QPoint> back =
+                     middleOnScreen(usableButton(window_->currentPage(), QStringLiteral("account-back")))) {
+                 clickOnScreen(*back);
+             }
+         }},
+        // The file transfer's Import, of files and of folders, into a shared folder opened with a
+        // click: its question answered with a click on the kind.
+        {"filePaneImport: Import from Files", importInto(QT_TRANSLATE_NOOP("Localizable", "Import from Files"))},
+        {"filePaneImport: Import folder", importInto(QT_TRANSLATE_NOOP("Localizable", "Import folder"))},
+        // Settings › the default storage folder's "Choose…", in the window Ctrl+, opens.
+        {"utilitiesSettings.choose",
+         [this]() -> std::function<void()> {
+             showRunning(QStringLiteral("utilities"));
+             window_->raise();
+             window_->activateWindow();
+             if (!QTest::qWaitForWindowActive(window_) || !pressKeys(QStringLiteral("ctrl+comma"))) {
+                 return {};
+             }
+             return clickAt(middleOnScreen(usableButtonInAWindow(QStringLiteral("utilitiesSettings.choose"))));
+         },
+         [this] {
+             if (QWidget* settings = app_->windows().window(SceneWindows::kSettings)) {
+                 settings->close();
+             }
+         }},
+    };
+    sweepFileDialogs(*app_, home_->path(), openers);
+}
+
+// The same for the dialogs the web pages ask for: Note's notes folder, the folder its notes move
+// to and its Attach Image, and the office editors' Open… and Export a Copy.
+TEST_F(RunningApplication, NoFileDialogOfTheWebPagesDeletesRenamesOrMovesWhatItLists) {
+    const auto inPage = [this](const QString& section, const QString& element) {
+        return DialogOpener{section.toStdString() + " " + element.toStdString(), [this, section, element] {
+                                showRunning(section);
+                                return clickAt(webElementOnScreen(editorPage(section), element));
+                            }};
+    };
+    std::vector<DialogOpener> openers = {
+        inPage(QStringLiteral("localNote"), QStringLiteral("choose")),
+    };
+    // Moving the notes and attaching an image: from a notes folder chosen in the dialog.
+    for (const char* element : {"move", "attach"}) {
+        openers.push_back({std::string("localNote ") + element, [this, element]() -> std::function<void()> {
+                               showRunning(QStringLiteral("localNote"));
+                               QWebEnginePage* page = editorPage(QStringLiteral("localNote"));
+                               if (page == nullptr) {
+                                   return {};
+                               }
+                               if (runInPage(page, QStringLiteral("window.Note.state().root")).isEmpty()) {
+                                   const QString folder = home_->path() + QStringLiteral("/Notes");
+                                   QDir().mkpath(folder);
+                                   const std::optional<QPoint> choose = webElementOnScreen(page, QStringLiteral("choose"));
+                                   if (!choose || !answerTheDialogOf([&] { clickOnScreen(*choose); }, folder) ||
+                                       !waitUntil(
+                                           [&] {
+                                               return !runInPage(page, QStringLiteral("window.Note.state().root"))
+                                                           .isEmpty();
+                                           },
+                                           kPatience)) {
+                                       return {};
+                                   }
+                               }
+                               return clickAt(webElementOnScreen(page, QString::fromLatin1(element)));
+                           }});
+    }
+    for (const char* office : {"utility.word", "utility.excel", "utility.powerPoint"}) {
+        openers.push_back(inPage(QString::fromLatin1(office), QStringLiteral("openFile")));
+        openers.push_back(inPage(QString::fromLatin1(office), QStringLiteral("exportFile")));
+    }
+    sweepFileDialogs(*app_, home_->path(), openers);
+}
+
+// The same for the screenshot history's Save As…, the API debugger's dialogs (a body's file, a
+// response saved, gRPC's proto files and import paths) and the PDF editor's (Open, Save As, Append
+// Files' Add, Extract Pages), in the window a PDF handed over by a second start opens.
+TEST_F(RunningApplication, NoFileDialogOfTheApiDebuggerOrThePdfEditorDeletesRenamesOrMovesWhatItLists) {
+    testing::ApiTestServers servers;
+    // The debugger with one new tab of `kind`, the tabs it had closed.
+    const auto newApiTab = [this](const QString& kind) -> QWidget* {
+        QWidget* api = showRunning(QStringLiteral("utility.apiClient"));
+        // In front of the PDF editor's window, which the clicks would reach otherwise.
+        window_->raise();
+        window_->activateWindow();
+        if (!QTest::qWaitForWindowActive(window_)) {
+            ADD_FAILURE() << "the main window does not come to the front";
+            return nullptr;
+        }
+        QAbstractButton* fresh = nullptr;
+        const bool emptied = waitUntil([&] {
+            if ((fresh = usableButtonNow(api, QStringLiteral("apiEmptyNew_") + kind)) != nullptr) {
+                return true;
+            }
+            if (QAbstractButton* close = usableButtonNow(api, QStringLiteral("apiTabClose"))) {
+                close->click();
+            }
+            return false;
+        });
+        if (!emptied) {
+            ADD_FAILURE() << "the debugger's tabs do not close";
+            return nullptr;
+        }
+        // Clicked again should the first click land before the page, rebuilt in a new language,
+        // has settled where it shows.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            fresh = usableButtonNow(api, QStringLiteral("apiEmptyNew_") + kind);
+            opened = fresh == nullptr ||
+                     (clickOnScreen(*middleOnScreen(fresh)) && waitUntil([&] {
+                         return usableButtonNow(api, QStringLiteral("apiTabClose")) != nullptr;
+                     }, std::chrono::seconds(10)));
+        }
+        if (!opened || usableButtonNow(api, QStringLiteral("apiTabClose")) == nullptr) {
+            ADD_FAILURE() << "no new " << kind.toStdString() << " tab";
+            return nullptr;
+        }
+        settle();
+        return api;
+    };
+    // Clicks the tab of `tabs` that `is` picks.
+    const auto clickTab = [](QTabBar* tabs, const std::function<bool(QTabBar&, int)>& is) {
+        for (int index = 0; tabs != nullptr && index < tabs->count(); ++index) {
+            if (is(*tabs, index)) {
+                return clickOnScreen(onScreenAt(*tabs, tabs->tabRect(index).center()));
+            }
+        }
+        return false;
+    };
+    const auto grpcDefinition = [this, newApiTab, clickTab](const char* button) {
+        return [this, newApiTab, clickTab, button]() -> std::function<void()> {
+            QWidget* api = newApiTab(QStringLiteral("grpc"));
+            QTabBar* panes = nullptr;
+            if (api != nullptr) {
+                for (QTabBar* tabs : api->findChildren<QTabBar*>()) {
+                    if (tabs->isVisible() && tabs->count() == 4 && tabs->objectName() != u"apiResponseTabs") {
+                        panes = tabs;
+                    }
+                }
+            }
+            // Definition, the third of Message, Metadata, Definition and Options.
+            if (!clickTab(panes, [](QTabBar&, int index) { return index == 2; })) {
+                ADD_FAILURE() << "no Definition tab";
+                return {};
+            }
+            QComboBox* source = nullptr;
+            if (!waitUntil([&] { return (source = shownChild<QComboBox>(api, QStringLiteral("apiGrpcSource"))); })) {
+                ADD_FAILURE() << "the definition shows no source";
+                return {};
+            }
+            source->setCurrentIndex(1);
+            Q_EMIT source->activated(1);  // Proto Files
+            return clickAt(middleOnScreen(usableButton(api, QString::fromLatin1(button))));
+        };
+    };
+    const QString pdfFile = testing::makeTextPagesPdf(home_->path(), 2, QStringLiteral("handed-over.pdf"));
+    // The PDF editor's window, active, a PDF handed over to it by a second start first.
+    const auto pdfWindow = [pdfFile]() -> QWidget* {
+        QWidget* pdf = shownWindow(QStringLiteral("pdfEditorWindow"));
+        if (pdf == nullptr) {
+            QProcess handingOver;
+            handingOver.start(QStringLiteral(BRIMVALE_EXECUTABLE), {pdfFile});
+            if (!handingOver.waitForStarted() ||
+                !waitUntil([&] { return handingOver.state() == QProcess::NotRunning; }, kPatience) ||
+                !waitUntil([&] { return (pdf = shownWindow(QStringLiteral("pdfEditorWindow"))) != nullptr; },
+                           kPatience)) {
+                return nullptr;
+            }
+        }
+        pdf->raise();
+        pdf->activateWindow();
+        return QTest::qWaitForWindowActive(pdf) ? pdf : nullptr;
+    };
+    const auto pdfKeys = [pdfWindow](const char* keys) {
+        return [pdfWindow, keys]() -> std::function<void()> {
+            if (pdfWindow() == nullptr) {
+                return {};
+            }
+            return [keys] { pressKeys(QString::fromLatin1(keys)); };
+        };
+    };
+    const auto pdfButton = [pdfWindow](const char* button) {
+        return [pdfWindow, button]() -> std::function<void()> {
+            QWidget* pdf = pdfWindow();
+            return pdf != nullptr ? clickAt(middleOnScreen(usableButton(pdf, QString::fromLatin1(button))))
+                                  : std::function<void()>();
+        };
+    };
+    // A button of the page grid's strip, the grid shown first.
+    const auto pdfPagesButton = [pdfWindow](const char* button) {
+        return [pdfWindow, button]() -> std::function<void()> {
+            QWidget* pdf = pdfWindow();
+            if (pdf == nullptr) {
+                return {};
+            }
+            if (usableButtonNow(pdf, QString::fromLatin1(button)) == nullptr) {
+                QAbstractButton* pages = usableButton(pdf, QStringLiteral("pagesButton"));
+                if (pages == nullptr || pages->isChecked() || !clickOnScreen(*middleOnScreen(pages))) {
+                    ADD_FAILURE() << "the page grid does not show";
+                    return {};
+                }
+            }
+            return clickAt(middleOnScreen(usableButton(pdf, QString::fromLatin1(button))));
+        };
+    };
+    const std::vector<DialogOpener> openers = {
+        // The screenshot history's Save As…, from a row's menu, a capture of the display taken
+        // first (before the PDF editor's window opens: the capture hides the windows).
+        {"captureActions Save As…",
+         [this]() -> std::function<void()> {
+             UtilitiesCoordinator* coordinator = ShellUtilities::shared().coordinator();
+             QWidget* page = showRunning(QStringLiteral("utility.screenshot"));
+             window_->raise();
+             window_->activateWindow();
+             if (coordinator == nullptr || !QTest::qWaitForWindowActive(window_)) {
+                 return {};
+             }
+             if (coordinator->history().items().empty()) {
+                 coordinator->settings().setScreenshotDelay(0);
+                 const std::optional<QPoint> card =
+                     middleOnScreen(usableButton(page, QStringLiteral("utilitiesCapture.display")));
+                 if (!card || !clickOnScreen(*card) ||
+                     !waitUntil([] { return shownWindow(QStringLiteral("utilityCaptureSelection")) != nullptr; },
+                                kPatience)) {
+                     ADD_FAILURE() << "no capture began";
+                     return {};
+                 }
+                 QWidget* overlay = shownWindow(QStringLiteral("utilityCaptureSelection"));
+                 clickOnScreen(overlay->mapToGlobal(overlay->rect().center()));
+                 if (!waitUntil([&] { return !coordinator->history().items().empty(); }, kPatience) ||
+                     !waitUntil([&] { return window_->isVisible(); }, kPatience) ||
+                     !QTest::qWaitForWindowActive(window_)) {
+                     ADD_FAILURE() << "the capture was not kept";
+                     return {};
+                 }
+                 settle();
+             }
+             // The recent captures' strip: its thumbnail's menu.
+             QWidget* recent = nullptr;
+             waitUntil([&] {
+                 for (QWidget* child : page->findChildren<QWidget*>()) {
+                     if (child->objectName().startsWith(u"captureRecent.") && child->isVisible()) {
+                         recent = child;
+                         return true;
+                     }
+                 }
+                 return false;
+             }, kPatience);
+             const std::optional<QPoint> thumbnail = middleOnScreen(recent);
+             if (!thumbnail) {
+                 ADD_FAILURE() << "no recent capture shows";
+                 return {};
+             }
+             const QString saveAs = Localizer::tr("Save As…");
+             return [at = *thumbnail, saveAs] {
+                 // The menu runs a loop of its own: its item is clicked from within it.
+                 auto* picking = new QTimer(qApp);
+                 QObject::connect(picking, &QTimer::timeout, [picking, saveAs] {
+                     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                     if (menu == nullptr) {
+                         return;
+                     }
+                     for (QAction* action : menu->actions()) {
+                         if (action->text() == saveAs && !menu->actionGeometry(action).isEmpty()) {
+                             picking->stop();
+                             picking->deleteLater();
+                             clickOnScreen(menu->mapToGlobal(menu->actionGeometry(action).center()));
+                             return;
+                         }
+                     }
+                 });
+                 picking->start(50);
+                 xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                          QStringLiteral("click"), QStringLiteral("3")});
+             };
+         }},
+        // A binary file as the request's body.
+        {"apiChooseFile",
+         [newApiTab, clickTab]() -> std::function<void()> {
+             QWidget* api = newApiTab(QStringLiteral("http"));
+             QTabBar* panes = api != nullptr ? shownChild<QTabBar>(api, QStringLiteral("apiEditorPanes")) : nullptr;
+             if (!clickTab(panes, [](QTabBar& tabs, int index) {
+                     return tabs.tabData(index).toString() == u"apiEditorTabs.body";
+                 })) {
+                 ADD_FAILURE() << "no Body tab";
+                 return {};
+             }
+             ApiSegmentedPicker* mode = nullptr;
+             if (!waitUntil([&] { return (mode = shownChild<ApiSegmentedPicker>(api, QStringLiteral("apiBodyMode"))); })) {
+                 ADD_FAILURE() << "the body shows no type";
+                 return {};
+             }
+             mode->setCurrentIndex(4);
+             Q_EMIT mode->activated(4);  // Binary File
+             return clickAt(middleOnScreen(usableButton(api, QStringLiteral("apiChooseFile"))));
+         }},
+        // A response's body saved.
+        {"apiSaveBody",
+         [newApiTab, &servers]() -> std::function<void()> {
+             QWidget* api = newApiTab(QStringLiteral("http"));
+             auto* address = api != nullptr ? shownChild<QLineEdit>(api, QStringLiteral("apiURLField")) : nullptr;
+             if (address == nullptr) {
+                 return {};
+             }
+             address->setFocus();
+             QTest::keyClicks(address, servers.url(QStringLiteral("http"), QStringLiteral("/status/404")));
+             QTest::keyClick(address, Qt::Key_Return);
+             return clickAt(middleOnScreen(usableButton(api, QStringLiteral("apiSaveBody"))));
+         }},
+        {"apiGrpcAddProtoFiles", grpcDefinition("apiGrpcAddProtoFiles")},
+        {"apiGrpcAddImportPath", grpcDefinition("apiGrpcAddImportPath")},
+        {"PDF Ctrl+O", pdfKeys("ctrl+o")},
+        {"PDF Ctrl+Shift+S", pdfKeys("ctrl+shift+s")},
+        {"PDF openButton", pdfButton("openButton")},
+        {"PDF Extract Pages", pdfPagesButton("extractPages")},
+        // Append Files' sheet, and its Add Files.
+        {"PDF Append Files' addFiles",
+         [pdfPagesButton]() -> std::function<void()> {
+             const std::function<void()> append = pdfPagesButton("appendFiles")();
+             if (!append) {
+                 return {};
+             }
+             append();
+             // Clicked once the sheet has the keyboard: the window manager has placed it by then.
+             QAbstractButton* add = usableButtonInAWindow(QStringLiteral("addFiles"));
+             if (add == nullptr || !QTest::qWaitForWindowActive(add->window())) {
+                 return {};
+             }
+             return clickAt(middleOnScreen(add));
+         },
+         [] {
+             if (QWidget* sheet = shownWindow(QStringLiteral("pdfFileOrderSheet"))) {
+                 if (QAbstractButton* cancel = usableButtonNow(sheet, QStringLiteral("cancel"))) {
+                     clickOnScreen(*middleOnScreen(cancel));
+                 }
+             }
+         }},
+    };
+    sweepFileDialogs(*app_, home_->path(), openers);
+    if (QWidget* pdf = shownWindow(QStringLiteral("pdfEditorWindow"))) {
+        pdf->close();
+    }
+    window_->raise();
+    window_->activateWindow();
+}
+
+// The application's own data folder, and a folder inside it, chosen in the real dialog of each
+// chooser of a folder of the user's (Note's notes folder, Settings' default storage folder, Git's
+// Add folder, the file transfer's shared folders) is refused with the sentence that says why, in
+// both languages. (Taken as the user's, its files were listed as theirs, and a dialog's Delete
+// removed all of them.)
+TEST_F(RunningApplication, EachChooserOfTheUsersFoldersRefusesTheAppsOwnDataFolderInItsRealDialog) {
+    const QString own = dataFolder();
+    QDir().mkpath(own + QStringLiteral("/Tasks"));
+    struct Chooser {
+        std::string what;
+        // Opens the dialog, as the sweep's openers do.
+        std::function<std::function<void()>()> reach;
+        // Forgets the last refusal shown, so that the next one is seen anew.
+        std::function<void()> forget;
+        // The refusal shown since, or empty.
+        std::function<QString()> refusal;
+    };
+    QString warned;
+    int filesFailed = 0;
+    QTimer warnings;
+    // Settings says it in a warning, which holds its opener until it closes: read and closed from
+    // within its loop.
+    QObject::connect(&warnings, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box != nullptr && box->isVisible()) {
+            warned = box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    warnings.start(50);
+    const std::vector<Chooser> choosers = {
+        {"Note's notes folder",
+         [this] {
+             showRunning(QStringLiteral("localNote"));
+             return clickAt(webElementOnScreen(editorPage(QStringLiteral("localNote")), QStringLiteral("choose")));
+         },
+         [] {
+             runInPage(editorPage(QStringLiteral("localNote")),
+                       QStringLiteral("document.getElementById('status').textContent = ''; true"));
+         },
+         [] {
+             return runInPage(editorPage(QStringLiteral("localNote")),
+                              QStringLiteral("document.getElementById('status').textContent"));
+         }},
+        {"Settings' default storage folder",
+         [this] {
+             showRunning(QStringLiteral("utilities"));
+             window_->raise();
+             window_->activateWindow();
+             if (!QTest::qWaitForWindowActive(window_) || !pressKeys(QStringLiteral("ctrl+comma"))) {
+                 return std::function<void()>();
+             }
+             return clickAt(middleOnScreen(usableButtonInAWindow(QStringLiteral("utilitiesSettings.choose"))));
+         },
+         [&warned] { warned.clear(); }, [&warned] { return warned; }},
+        {"Git's Add folder",
+         [this] { return clickAt(middleOnScreen(usableButton(showRunning(QStringLiteral("git")), QStringLiteral("gitAddFolder")))); },
+         [this] {
+             if (auto* banner = window_->currentPage()->findChild<QLabel*>(QStringLiteral("gitError"))) {
+                 banner->clear();
+             }
+         },
+         [this] {
+             auto* banner = window_->currentPage()->findChild<QLabel*>(QStringLiteral("gitError"));
+             return banner != nullptr && banner->isVisible() ? banner->text() : QString();
+         }},
+        {"the file transfer's shared folders",
+         [this, &filesFailed] {
+             QWidget* files = showRunning(QStringLiteral("files"));
+             auto* added = files->findChild<FileAddedFolders*>(QStringLiteral("fileAddedFolders"));
+             if (added != nullptr && added->property("sweepCounted").isNull()) {
+                 added->setProperty("sweepCounted", true);
+                 QObject::connect(added, &FileAddedFolders::failed, [&filesFailed] { ++filesFailed; });
+             }
+             return clickAt(middleOnScreen(usableButton(files, QStringLiteral("fileAddFolder"))));
+         },
+         [&filesFailed] { filesFailed = 0; },
+         [this, &filesFailed] {
+             auto* text = shownChild<QLabel>(window_->currentPage(), QStringLiteral("fileErrorText"));
+             return filesFailed > 0 && text != nullptr ? text->text() : QString();
+         }},
+    };
+    const struct {
+        AppLanguage::Value language;
+        const char* refusal;
+    } languages[] = {
+        {AppLanguage::english,
+         "This folder holds Brimvale's own data, which is kept apart from your files. Choose another folder."},
+        {AppLanguage::simplifiedChinese, "此文件夹存放 Brimvale 自己的数据，与你的文件分开保存。请选择其他文件夹。"},
+    };
+    for (const auto& l : languages) {
+        app_->language().setLanguage(l.language);
+        for (const Chooser& chooser : choosers) {
+            for (const QString& folder : {own, own + QStringLiteral("/Tasks")}) {
+                const std::string where =
+                    chooser.what + ", " + folder.toStdString() + " in " + AppLanguage(l.language).rawValue().toStdString();
+                const std::function<void()> open = chooser.reach();
+                ASSERT_TRUE(open) << where << ": the chooser was not reached";
+                chooser.forget();
+                ASSERT_TRUE(answerTheDialogOf(open, folder)) << where << ": no dialog took the folder";
+                QString said;
+                EXPECT_TRUE(waitUntil([&] { return !(said = chooser.refusal()).isEmpty(); }, std::chrono::seconds(30)))
+                    << where << ": nothing was said";
+                EXPECT_EQ(said.toStdString(), l.refusal) << where;
+                if (QWidget* settings = app_->windows().window(SceneWindows::kSettings); settings != nullptr && settings->isVisible()) {
+                    settings->close();
+                }
+                settle();
+            }
         }
     }
     app_->language().setLanguage(AppLanguage::english);

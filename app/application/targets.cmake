@@ -136,19 +136,33 @@ if(TARGET brimvale_standin)
     brimvale_sanitizer_keep_libraries_loaded(app_running_pages_itest)
     # The cases that choose files in every page's dialogs and load large ones run beside the
     # rest, each part on a desktop and with a keyring of its own: together they outgrew the time
-    # limit on two loaded cores.
+    # limit on two loaded cores. The sweeps of the web pages' file dialogs (with the choosers'
+    # refusal of the app's own data folder) and of the API debugger's and the PDF editor's are
+    # parts of their own for the same reason.
+    set(running_pages_web_dialogs_filter
+        RunningApplication.NoFileDialogOfTheWebPagesDeletesRenamesOrMovesWhatItLists:RunningApplication.EachChooserOfTheUsersFoldersRefusesTheAppsOwnDataFolderInItsRealDialog)
+    set(running_pages_tool_dialogs_filter
+        RunningApplication.NoFileDialogOfTheApiDebuggerOrThePdfEditorDeletesRenamesOrMovesWhatItLists)
     set(running_pages_files_filter
         RunningApplication.NoFileDialogOfThePagesDeletesRenamesOrMovesWhatItLists:RunningApplication.TwoLargeFilesChosenTogetherInTheDialogBothLoadAndNoFalseCountShows:RunningApplication.ACellClickedBeforeADialogClosedByEscapeIsTypedOverAfterIt)
     add_test(NAME app.runningPages
         COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rp
                 ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
-                $<TARGET_FILE:app_running_pages_itest> --gtest_filter=-${running_pages_files_filter})
+                $<TARGET_FILE:app_running_pages_itest>
+                --gtest_filter=-${running_pages_files_filter}:${running_pages_web_dialogs_filter}:${running_pages_tool_dialogs_filter})
     set_tests_properties(app.runningPages PROPERTIES TIMEOUT 900 COST 400)
     add_test(NAME app.runningPages.files
         COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rp-files
                 ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
                 $<TARGET_FILE:app_running_pages_itest> --gtest_filter=${running_pages_files_filter})
     set_tests_properties(app.runningPages.files PROPERTIES TIMEOUT 900 COST 250)
+    foreach(part web tool)
+        add_test(NAME app.runningPages.${part}Dialogs
+            COMMAND ${brimvale_app_with_keyring} ${CMAKE_BINARY_DIR}/testing/rp-${part}-dialogs
+                    ${PROJECT_SOURCE_DIR}/testing/desktop/with-desktop env QT_QPA_PLATFORM=xcb
+                    $<TARGET_FILE:app_running_pages_itest> --gtest_filter=${running_pages_${part}_dialogs_filter})
+        set_tests_properties(app.runningPages.${part}Dialogs PROPERTIES TIMEOUT 900 COST 250)
+    endforeach()
 endif()
 
 # The keyboard's model walked over every page of the running application (keyboard_walk_itest.cpp),

@@ -183,7 +183,8 @@ TEST_F(FileAddedFoldersTest, AReplacedFolderRestoresWithoutAccessAndADamagedList
 
 
 // The application's own data folder, and any folder inside it, is refused as a shared folder with
-// a sentence that says why; a folder that holds it may be added.
+// a sentence that says why; a folder that holds it may be added, and its listing leaves the
+// application's data out.
 TEST_F(FileAddedFoldersTest, TheAppsOwnDataFolderIsRefusedAsASharedFolder) {
     const testing::TemporaryHome home;
     const QString own = dataFolder();
@@ -201,8 +202,19 @@ TEST_F(FileAddedFoldersTest, TheAppsOwnDataFolderIsRefusedAsASharedFolder) {
         }
     }
     EXPECT_TRUE(model->localFolders().empty());
-    model->addLocalFolder(home.path());
-    EXPECT_EQ(model->localFolders().size(), 1U);
+    const QString holder = QFileInfo(own).path();
+    testing::writeFile(holder + QStringLiteral("/journal.txt"), "journal");
+    model->addLocalFolder(holder);
+    ASSERT_EQ(model->localFolders().size(), 1U);
+    const QString alias = model->localFolders().front().alias;
+    model->local().browse(alias);
+    ASSERT_TRUE(waitUntil([&] { return !model->local().loading() && model->local().path() == alias; }));
+    QStringList listed;
+    for (const RemoteFileEntry& entry : model->local().entries()) {
+        listed << entry.name;
+    }
+    EXPECT_TRUE(listed.contains(QStringLiteral("journal.txt"))) << listed.join(u',').toStdString();
+    EXPECT_FALSE(listed.contains(QFileInfo(own).fileName())) << listed.join(u',').toStdString();
 }
 
 }  // namespace
