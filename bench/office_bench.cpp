@@ -467,6 +467,8 @@ std::optional<LetterAfterLargeDocuments> letterAfterLargeDocuments(bool freshPag
             page.startSave(false);
             page.finishSave();
             const Footprint shown = settledFootprint(page);
+            std::fprintf(stderr, "%s: round %d, %s shown: renderer %.0f MiB\n", mode, round, qPrintable(name),
+                         shown.rendererMiB);
             seen.largest.mainMiB = std::max(seen.largest.mainMiB, shown.mainMiB);
             seen.largest.rendererMiB = std::max(seen.largest.rendererMiB, shown.rendererMiB);
             seen.largest.webMiB = std::max(seen.largest.webMiB, shown.webMiB);

@@ -38,7 +38,7 @@ public:
     // document shown, is made anew, in a fresh renderer, for the next document the user opens: a
     // renderer gives back only part of what a large document cost it (docs/canvas.md, "Memory
     // after a large document").
-    static constexpr qint64 kFreshPageAboveBytes = qint64{96} * 1024 * 1024;
+    static constexpr qint64 kFreshPageAboveBytes = qint64{48} * 1024 * 1024;
     // Must run before the first web view of the process is made.
     static void registerScheme();
 

@@ -16,6 +16,8 @@
   const nameField = document.getElementById("nameField");
   const state = { files: [], current: null, saves: 0, drafts: 0, shown: 0, busy: null, saving: null, offered: [] };
   let editorReady = null;
+  // Files shown so far (not the empty documents of a start or New).
+  let filesShown = 0;
 
   function editor() { return frame.contentWindow && frame.contentWindow.Editor; }
 
@@ -163,6 +165,7 @@
     try {
       await withEditor(async () => { await editor().load(bytes, parts || null); editorFile = fileOf(shown); });
       state.shown += 1;
+      if (bytes) { filesShown += 1; }
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
@@ -219,8 +222,9 @@
   // The application makes the page anew, in a renderer of its own, when the one it runs in holds
   // far more than at its start (a large document was shown): the new page opens `next`, and types
   // the keys held here first. Drafts kept of the document left are offered there, as at a start.
+  // Only a page that has shown a file asks: the start's empty document holds nothing large.
   async function leftForFreshPage(next) {
-    if (!next) { return false; }
+    if (!next || !filesShown) { return false; }
     const asked = await BV.post({ type: "office.freshPage", kind: BV.kind }).catch(() => null);
     if (!asked || !asked.fresh) { return false; }
     const keys = HeldKeys.take();
@@ -281,7 +285,9 @@
     enterDocument();
   };
 
-  function openLibraryFile(name) {
+  // `fresh`: whether the page may be made anew for it (not for a file handed over, whose bytes the
+  // page holds already as it asks).
+  function openLibraryFile(name, fresh = true) {
     return switchDocument(async () => {
       const read = await BV.post({ type: "office.read", kind: BV.kind, name });
       const shown = { name, version: read.version, inLibrary: true };
@@ -291,7 +297,7 @@
         saveState.opened();
       }
       await listFiles();
-    }, { name });
+    }, fresh ? { name } : null);
   }
 
   async function openImported(name) {
@@ -902,7 +908,7 @@
   }
 
   BV.openExternal = async (file) => {
-    if (file.inLibrary) { await openLibraryFile(file.name); return; }
+    if (file.inLibrary) { await openLibraryFile(file.name, false); return; }
     await switchDocument(async () => {
       // Its token and version let drafts of its changed parts be kept against it, as for a library
       // file; saved, it goes into the library.
