@@ -12,8 +12,10 @@
 // run, the least a draft of the whole package would take. Keys are typed through the X server (xdotool), as a person types them: run it on a
 // desktop with a window manager (testing/desktop/with-desktop), so its window takes the keyboard.
 // Last, the memory the application and its web processes hold with a letter shown after large
-// documents were worked on in the same page, beside the letter at a fresh start
-// ("memoryOfALetterAfterLargeDocuments", docs/canvas.md "Memory after a large document").
+// documents were worked on in the same page, beside the letter at a fresh start, with the page
+// made anew after a large document as the application does and with one renderer for every
+// document as before ("memoryOfALetterAfterLargeDocuments", docs/canvas.md "Memory after a large
+// document").
 #include "bench/resident_memory.h"
 #include "canvas/canvas_web_tool_host.h"
 #include "core/run_sync.h"
@@ -187,10 +189,26 @@ public:
     void addLetter(const QString& name, int mib, int paragraphs) {
         makeLetter(root() + QStringLiteral("/Word/") + name, mib, paragraphs);
     }
+    // After a large document the page may be made anew for the next one: the old page never
+    // answers, and the new one shows the document once it is ready.
     bool show(const QString& name) {
-        return evaluate(QStringLiteral("BV.openLibraryFile(%1).then(() => BV.state().current?.name === %1)")
-                            .arg(QString::fromStdString(json(name.toStdString()).dump()))) == json(true);
+        const QString quoted = QString::fromStdString(json(name.toStdString()).dump());
+        try {
+            evaluate(QStringLiteral("BV.openLibraryFile(%1).then(() => true)").arg(quoted));
+        } catch (const WebScriptError&) {
+        }
+        return waitFor([&] {
+            try {
+                return host_.ready() &&
+                       evaluate(QStringLiteral("window.BV?.ready === true && BV.state().current?.name === %1 && "
+                                               "!BV.state().saving")
+                                    .arg(quoted)) == json(true);
+            } catch (const WebScriptError&) {
+                return false;
+            }
+        });
     }
+    void freshPages(bool fresh) { host_.setFreshPages(fresh); }
     // The process that renders the page now.
     pid_t renderer() const { return static_cast<pid_t>(host_.webView()->page()->renderProcessPid()); }
 
@@ -415,57 +433,85 @@ Footprint settledFootprint(const WordPage& page) {
     return samples.back();
 }
 
+// The rounds below in one page: with `fresh`, the page is made anew for the next document once
+// its renderer holds far more than at its start (as the application does), without it one
+// renderer shows every document (as before). Empty when a document was not shown or edited.
+struct LetterAfterLargeDocuments {
+    Footprint fresh;
+    Footprint largest;
+    Footprint after;
+};
+
+std::optional<LetterAfterLargeDocuments> letterAfterLargeDocuments(bool freshPages) {
+    const char* const mode = freshPages ? "fresh page after a large document" : "one renderer for every document";
+    WordPage page(0);
+    page.freshPages(freshPages);
+    page.addLetter(QStringLiteral("Large.docx"), kLargeMiB, kLargeParagraphs);
+    page.addLetter(QStringLiteral("Long.docx"), 0, kLargeParagraphs);
+    if (!page.show(QStringLiteral("Big.docx"))) {
+        return std::nullopt;
+    }
+    LetterAfterLargeDocuments seen;
+    seen.fresh = settledFootprint(page);
+    std::fprintf(stderr, "%s: letter, fresh start: main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n", mode,
+                 seen.fresh.mainMiB, seen.fresh.rendererMiB, seen.fresh.webMiB);
+    // Rounds of the same work, as a user's session goes on: whether what stays is a bound or
+    // grows with each round.
+    for (int round = 1; round <= kMemoryRounds; ++round) {
+        // Each large document worked on as a user does: a few words typed, their draft, a save.
+        for (const QString& name : {QStringLiteral("Large.docx"), QStringLiteral("Long.docx")}) {
+            if (!page.show(name) || !page.draftOf(QStringLiteral(" edited%1").arg(round)) ||
+                !page.draftOf(QStringLiteral(" again%1").arg(round))) {
+                return std::nullopt;
+            }
+            page.startSave(false);
+            page.finishSave();
+            const Footprint shown = settledFootprint(page);
+            std::fprintf(stderr, "%s: round %d, %s shown: renderer %.0f MiB\n", mode, round, qPrintable(name),
+                         shown.rendererMiB);
+            seen.largest.mainMiB = std::max(seen.largest.mainMiB, shown.mainMiB);
+            seen.largest.rendererMiB = std::max(seen.largest.rendererMiB, shown.rendererMiB);
+            seen.largest.webMiB = std::max(seen.largest.webMiB, shown.webMiB);
+        }
+        if (!page.show(QStringLiteral("Big.docx"))) {
+            return std::nullopt;
+        }
+        seen.after = settledFootprint(page);
+        std::fprintf(stderr,
+                     "%s: round %d, large documents shown (highest yet): main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n"
+                     "%s: round %d, letter after them:                   main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB "
+                     "(renderer %.2fx, web processes %.2fx the fresh start's)\n",
+                     mode, round, seen.largest.mainMiB, seen.largest.rendererMiB, seen.largest.webMiB, mode, round,
+                     seen.after.mainMiB, seen.after.rendererMiB, seen.after.webMiB,
+                     seen.after.rendererMiB / seen.fresh.rendererMiB, seen.after.webMiB / seen.fresh.webMiB);
+    }
+    return seen;
+}
+
+// The application as it is (a fresh page after a large document) beside one renderer for every
+// document (as before), each beside its own fresh start, in one run.
 void memoryOfALetterAfterLargeDocuments(benchmark::State& state) {
     for (auto _ : state) {
-        WordPage page(0);
-        page.addLetter(QStringLiteral("Large.docx"), kLargeMiB, kLargeParagraphs);
-        page.addLetter(QStringLiteral("Long.docx"), 0, kLargeParagraphs);
-        if (!page.show(QStringLiteral("Big.docx"))) {
-            state.SkipWithError("the letter was not shown");
+        // The application as it is first, so that its main process starts as the application does.
+        const std::optional<LetterAfterLargeDocuments> made = letterAfterLargeDocuments(true);
+        const std::optional<LetterAfterLargeDocuments> kept = letterAfterLargeDocuments(false);
+        if (!kept || !made) {
+            state.SkipWithError("a document was not shown or edited");
             break;
         }
-        const Footprint fresh = settledFootprint(page);
-        std::fprintf(stderr, "letter, fresh start: main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n",
-                     fresh.mainMiB, fresh.rendererMiB, fresh.webMiB);
-        // Rounds of the same work, as a user's session goes on: whether what stays is a bound or
-        // grows with each round.
-        Footprint largest;
-        Footprint after;
-        for (int round = 1; round <= kMemoryRounds; ++round) {
-            // Each large document worked on as a user does: a few words typed, their draft, a save.
-            for (const QString& name : {QStringLiteral("Large.docx"), QStringLiteral("Long.docx")}) {
-                if (!page.show(name) || !page.draftOf(QStringLiteral(" edited%1").arg(round)) ||
-                    !page.draftOf(QStringLiteral(" again%1").arg(round))) {
-                    state.SkipWithError("a large document was not shown or edited");
-                    return;
-                }
-                page.startSave(false);
-                page.finishSave();
-                const Footprint shown = settledFootprint(page);
-                largest.mainMiB = std::max(largest.mainMiB, shown.mainMiB);
-                largest.rendererMiB = std::max(largest.rendererMiB, shown.rendererMiB);
-                largest.webMiB = std::max(largest.webMiB, shown.webMiB);
-            }
-            if (!page.show(QStringLiteral("Big.docx"))) {
-                state.SkipWithError("the letter was not shown again");
-                return;
-            }
-            after = settledFootprint(page);
-            std::fprintf(stderr,
-                         "round %d, large documents shown (highest yet): main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n"
-                         "round %d, letter after them:                   main %.0f MiB, renderer %.0f MiB, web processes %.0f MiB\n",
-                         round, largest.mainMiB, largest.rendererMiB, largest.webMiB, round, after.mainMiB,
-                         after.rendererMiB, after.webMiB);
-        }
-        state.counters["main_fresh_MiB"] = fresh.mainMiB;
-        state.counters["main_after_MiB"] = after.mainMiB;
-        state.counters["renderer_fresh_MiB"] = fresh.rendererMiB;
-        state.counters["renderer_large_MiB"] = largest.rendererMiB;
-        state.counters["renderer_after_MiB"] = after.rendererMiB;
-        state.counters["web_fresh_MiB"] = fresh.webMiB;
-        state.counters["web_large_MiB"] = largest.webMiB;
-        state.counters["web_after_MiB"] = after.webMiB;
-        state.counters["web_after_to_fresh"] = after.webMiB / fresh.webMiB;
+        state.counters["main_fresh_MiB"] = made->fresh.mainMiB;
+        state.counters["main_after_MiB"] = made->after.mainMiB;
+        state.counters["renderer_fresh_MiB"] = made->fresh.rendererMiB;
+        state.counters["renderer_large_MiB"] = made->largest.rendererMiB;
+        state.counters["renderer_after_MiB"] = made->after.rendererMiB;
+        state.counters["renderer_after_to_fresh"] = made->after.rendererMiB / made->fresh.rendererMiB;
+        state.counters["web_fresh_MiB"] = made->fresh.webMiB;
+        state.counters["web_after_MiB"] = made->after.webMiB;
+        state.counters["web_after_to_fresh"] = made->after.webMiB / made->fresh.webMiB;
+        // One renderer for every document, as before.
+        state.counters["one_renderer_after_MiB"] = kept->after.rendererMiB;
+        state.counters["one_renderer_after_to_fresh"] = kept->after.rendererMiB / kept->fresh.rendererMiB;
+        state.counters["one_renderer_web_after_to_fresh"] = kept->after.webMiB / kept->fresh.webMiB;
     }
 }
 

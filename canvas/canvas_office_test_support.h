@@ -214,7 +214,25 @@ public:
         return json::parse(canvas_testing::pageAnswer(host, expression).toStdString());
     }
     json open(const QString& name) {
-        evaluate(QStringLiteral("BV.openLibraryFile('%1').then(() => true)").arg(name));
+        try {
+            evaluate(QStringLiteral("BV.openLibraryFile('%1').then(() => true)").arg(name));
+        } catch (const WebScriptError&) {
+            // A page whose renderer holds much (a large document shown) is made anew for the next
+            // document, which the new page opens: the old one never answers.
+            EXPECT_TRUE(testing::waitUntil(
+                [&] {
+                    try {
+                        return host.ready() &&
+                               evaluate(QStringLiteral("window.BV?.ready === true && BV.state().current?.name === "
+                                                       "'%1' && !document.getElementById('editor').inert")
+                                            .arg(name)) == json(true);
+                    } catch (const WebScriptError&) {
+                        return false;
+                    }
+                },
+                std::chrono::seconds(90)))
+                << name.toStdString() << " never shown by the page made anew";
+        }
         EXPECT_EQ(evaluate(QStringLiteral("BV.state().lastError")), nullptr);
         return evaluate(QStringLiteral("BV.state().editor"));
     }

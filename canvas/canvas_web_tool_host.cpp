@@ -174,6 +174,15 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
                                         folder ? QStringLiteral("true") : QStringLiteral("false")));
             });
     }
+    makePage();
+}
+
+CanvasWebToolHost::~CanvasWebToolHost() {
+    *alive_ = false;
+    delete view_;
+}
+
+void CanvasWebToolHost::makePage() {
     auto* page = new CanvasToolPage(
         profile_, view_,
         [this](const QUrl& url, bool isMainFrame) { return allowsNavigation(url, isMainFrame); },
@@ -184,11 +193,16 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
     page->setBackgroundColor(ToolPalette::pageBackground.resolved());
     view_->setPage(page);
     bridge_ = new WebMessageBridge(page, {QString::fromLatin1(kChannel)}, page);
-    bridge_->setHandler([this](const QString&, const QString& body, WebMessageBridge::Reply reply) {
+    // Only the view's page of now is answered: one left for a fresh page says nothing more.
+    bridge_->setHandler([this, page](const QString&, const QString& body, WebMessageBridge::Reply reply) {
+        if (!view_ || view_->page() != page) {
+            reply(false, QString::fromLatin1(kClosed));
+            return;
+        }
         receive(body, std::move(reply));
     });
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (!ok || !activePage_ || !view_ || view_->page()->url() != *activePage_) {
+    connect(page, &QWebEnginePage::loadFinished, this, [this, page](bool ok) {
+        if (!ok || !activePage_ || !view_ || view_->page() != page || page->url() != *activePage_) {
             return;
         }
         ready_ = true;
@@ -198,12 +212,11 @@ CanvasWebToolHost::CanvasWebToolHost(CanvasToolKind kind, QString root, std::opt
         }
     });
     // A crashed page starts over with a new token; replies owed to the old one are dropped.
-    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this] { loadPage(); });
-}
-
-CanvasWebToolHost::~CanvasWebToolHost() {
-    *alive_ = false;
-    delete view_;
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, [this, page] {
+        if (view_ && view_->page() == page) {
+            loadPage();
+        }
+    });
 }
 
 bool CanvasWebToolHost::changesLibraryList(const QStringList& paths, bool everything,
@@ -277,6 +290,10 @@ void CanvasWebToolHost::loadPage() {
     query.addQueryItem(QStringLiteral("platform"), QStringLiteral("linux"));
     query.addQueryItem(QStringLiteral("kind"), canvasToolRawValue(kind()));
     query.addQueryItem(QStringLiteral("page"), QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    // Made anew for the next document: it holds the keys from its start, as the page left did.
+    if (carried_) {
+        query.addQueryItem(QStringLiteral("fresh"), QStringLiteral("1"));
+    }
     url.setQuery(query);
     if (!url.isValid()) {
         return;
@@ -380,6 +397,9 @@ void CanvasWebToolHost::receive(const QString& body, std::function<void(bool, co
     nlohmann::json message = nlohmann::json::parse(body.toStdString(), nullptr, false);
     if (message.is_discarded()) {
         message = nullptr;
+    }
+    if (answerFreshPage(message, reply)) {
+        return;
     }
     // A failure the page shows, said again after a change of language.
     if (message.is_object() && message.value("type", std::string()) == "failure.reword") {

@@ -34,6 +34,11 @@ public:
     static constexpr const char* kScheme = "brimvale-canvas";
     static constexpr const char* kChannel = "brimvale";
     static constexpr const char* kClosed = "The editor is closed.";
+    // An office page whose renderer holds this much more than it did at its start, its empty
+    // document shown, is made anew, in a fresh renderer, for the next document the user opens: a
+    // renderer gives back only part of what a large document cost it (docs/canvas.md, "Memory
+    // after a large document").
+    static constexpr qint64 kFreshPageAboveBytes = qint64{48} * 1024 * 1024;
     // Must run before the first web view of the process is made.
     static void registerScheme();
 
@@ -60,6 +65,10 @@ public:
     void relocate(const QString& root) override;
     QCoro::Task<> prepareToLeave(std::optional<std::chrono::milliseconds> timeout) override;
     void releasePage() override;
+
+    // Whether a page whose renderer holds far more than at its start is made anew for the next
+    // document (so by default); off, one renderer shows every document, as the bench compares.
+    void setFreshPages(bool fresh) { freshPages_ = fresh; }
 
     // Loads the tool's page again, with a new page token.
     void loadPage();
@@ -89,6 +98,15 @@ Q_SIGNALS:
     void documentsSetAside();
 
 private:
+    // Makes the view's page, with its bridge, for the view of now.
+    void makePage();
+    // The messages of a page made anew for the next document ("office.freshPage",
+    // "office.toFreshPage", "office.carried"); false for any other message.
+    bool answerFreshPage(const nlohmann::json& message, const std::function<void(bool, const QString&)>& reply);
+    bool wantsFreshPage() const;
+    // The view's page replaced by a new one, in a renderer of its own, that opens what `carried_`
+    // names; the keys typed at the view meanwhile wait for it.
+    void startFreshPage();
     void receive(const QString& body, std::function<void(bool, const QString&)> reply);
     bool allowsNavigation(const QUrl& url, bool isMainFrame) const;
     // An office tool's page follows its library folder: changes there are told to the page.
@@ -103,6 +121,12 @@ private:
     std::optional<QUrl> activePage_;
     std::vector<CanvasDocumentStore::SetAside> documentsSetAside_;
     std::unique_ptr<FolderWatch> libraryWatch_;
+    // The renderer's memory as the page of now started, which a fresh page is measured against.
+    std::optional<qint64> startResident_;
+    // What the page left for a fresh one hands it: the document to open and the keys it held.
+    std::optional<nlohmann::json> carried_;
+    std::function<void()> releaseHeldKeys_;
+    bool freshPages_ = true;
     bool loaded_ = false;
     bool ready_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -3611,13 +3611,13 @@ TEST_F(RunningApplication, TypingIntoASpreadsheetCellReachedByAKeyReplacesItOnce
 // The spreadsheet shown in the running window, driven with clicks and keys from the X server.
 class SpreadsheetOnScreen {
 public:
-    explicit SpreadsheetOnScreen(CanvasWebToolHost& host) : host_(host), page_(host.webView()->page()) {}
+    explicit SpreadsheetOnScreen(CanvasWebToolHost& host) : host_(host) {}
 
     // Where the element `selector` finds (no single quotes in it) stands on the screen, of the
     // page itself or of the editor's frame, or nothing while there is none.
     std::optional<QPoint> at(const QString& selector, bool inFrame) const {
         const QStringList place =
-            runInPage(page_,
+            runInPage(page(),
                       QStringLiteral("(() => { const f = document.getElementById('editor'); const o = %1 ? "
                                      "f.getBoundingClientRect() : {left: 0, top: 0}; const e = (%1 ? "
                                      "f.contentWindow.document : document).querySelector('%2'); if (!e) { "
@@ -3640,22 +3640,22 @@ public:
     }
     QString cell(const char* ref) const {
         return runInPage(
-            page_, QStringLiteral("BV.state().editor.sheets[0].cells['%1'] ?? ''").arg(QLatin1String(ref)));
+            page(), QStringLiteral("BV.state().editor.sheets[0].cells['%1'] ?? ''").arg(QLatin1String(ref)));
     }
     QString shown(const char* ref) const {
-        return runInPage(page_, QStringLiteral("document.getElementById('editor').contentWindow.document."
+        return runInPage(page(), QStringLiteral("document.getElementById('editor').contentWindow.document."
                                                "querySelector('input[data-ref=%1]')?.value ?? ''")
                                     .arg(QLatin1String(ref)));
     }
     QString focusedCell() const {
-        return runInPage(page_,
+        return runInPage(page(),
                          QStringLiteral("document.hasFocus() ? (document.getElementById('editor')"
                                         ".contentWindow.document.activeElement?.dataset?.ref ?? '') : ''"));
     }
     // A new workbook with the keyboard in its first cell.
     bool newWorkbook() const {
         return click(QStringLiteral("#newFile"), false) && waitUntil([&] {
-                   return runInPage(page_, QStringLiteral("String(BV.state().current === null && "
+                   return runInPage(page(), QStringLiteral("String(BV.state().current === null && "
                                                           "!BV.state().saving && JSON.stringify(BV.state()."
                                                           "editor.sheets[0].cells) === '{}')")) == u"true" &&
                           focusedCell() == u"A1";
@@ -3670,7 +3670,8 @@ public:
 
 private:
     CanvasWebToolHost& host_;
-    QWebEnginePage* page_;
+    // The page of now: one that showed much is made anew for the next document.
+    QWebEnginePage* page() const { return host_.webView()->page(); }
 };
 
 // Excel, a workbook with A1 = 7: a click on A1, a dialog of the page (Export a Copy…, Open…)

@@ -16,6 +16,8 @@
   const nameField = document.getElementById("nameField");
   const state = { files: [], current: null, saves: 0, drafts: 0, shown: 0, busy: null, saving: null, offered: [] };
   let editorReady = null;
+  // Files shown so far (not the empty documents of a start or New).
+  let filesShown = 0;
 
   function editor() { return frame.contentWindow && frame.contentWindow.Editor; }
 
@@ -163,6 +165,7 @@
     try {
       await withEditor(async () => { await editor().load(bytes, parts || null); editorFile = fileOf(shown); });
       state.shown += 1;
+      if (bytes) { filesShown += 1; }
       return true;
     } catch (error) {
       state.lastError = String(error && error.message || error);
@@ -181,15 +184,18 @@
   //
   // One change at a time, in the order asked for: a draft restored while a file handed from
   // outside is still opening is shown after that file, never under it.
+  //
+  // `next` names what `step` shows ({ name } of a library file, { newFile: true }): once the one
+  // left is saved, a page whose renderer still holds much of a large document is made anew for it.
   let switches = Promise.resolve();
   let switchesAsked = 0;
-  function switchDocument(step) {
+  function switchDocument(step, next = null) {
     if (switchesAsked++ === 0) { holdKeys(true); }
-    const run = switches.then(() => switchNow(step));
+    const run = switches.then(() => switchNow(step, next));
     switches = run.catch(() => {});
     return run;
   }
-  async function switchNow(step) {
+  async function switchNow(step, next) {
     let left = false;
     try {
       try {
@@ -198,6 +204,8 @@
         if (!error.kept) { throw error; }
         left = true;
       }
+      // This page ends: nothing more is shown or typed here.
+      if (await leftForFreshPage(next)) { await new Promise(() => {}); }
       const record = draft;
       const shown = state.shown;
       forgetDraft();
@@ -209,6 +217,24 @@
     }
     // The other document takes keys while the drafts are read for the offer.
     if (left) { await offerDrafts(); }
+  }
+
+  // The application makes the page anew, in a renderer of its own, when the one it runs in holds
+  // far more than at its start (a large document was shown): the new page opens `next`, and types
+  // the keys held here first. Drafts kept of the document left are offered there, as at a start.
+  // Only a page that has shown a file asks: the start's empty document holds nothing large.
+  async function leftForFreshPage(next) {
+    if (!next || !filesShown) { return false; }
+    const asked = await BV.post({ type: "office.freshPage", kind: BV.kind }).catch(() => null);
+    if (!asked || !asked.fresh) { return false; }
+    const keys = HeldKeys.take();
+    try {
+      await BV.post({ type: "office.toFreshPage", kind: BV.kind, open: next, keys });
+      return true;
+    } catch (error) {
+      HeldKeys.carry(keys);
+      return false;
+    }
   }
 
   // While the page changes documents no key reaches the one shown: the editor and the name field
@@ -259,7 +285,9 @@
     enterDocument();
   };
 
-  function openLibraryFile(name) {
+  // `fresh`: whether the page may be made anew for it (not for a file handed over, whose bytes the
+  // page holds already as it asks).
+  function openLibraryFile(name, fresh = true) {
     return switchDocument(async () => {
       const read = await BV.post({ type: "office.read", kind: BV.kind, name });
       const shown = { name, version: read.version, inLibrary: true };
@@ -269,7 +297,7 @@
         saveState.opened();
       }
       await listFiles();
-    });
+    }, fresh ? { name } : null);
   }
 
   async function openImported(name) {
@@ -283,7 +311,7 @@
       await show(null);
       saveState.opened();
       await listFiles();
-    });
+    }, { newFile: true });
   }
 
   // ---- Drafts ----------------------------------------------------------------------------------
@@ -880,7 +908,7 @@
   }
 
   BV.openExternal = async (file) => {
-    if (file.inLibrary) { await openLibraryFile(file.name); return; }
+    if (file.inLibrary) { await openLibraryFile(file.name, false); return; }
     await switchDocument(async () => {
       // Its token and version let drafts of its changed parts be kept against it, as for a library
       // file; saved, it goes into the library.
@@ -956,10 +984,30 @@
       await beginCountingKeys();
       await show(null);
       await listFiles();
-      // Drafts are offered once the files handed to the application are shown and the footer
-      // says so: opened later, a file would move the banner under the pointer (a longer footer)
-      // and take the place of a draft restored meanwhile.
-      await BV.consumeExternalFiles();
+      // A page made anew for the next document holds keys from its start, as the page left held
+      // them: those it hands over come first, then those the view held since; all of them go
+      // into the document it opens.
+      const fresh = new URLSearchParams(location.search).get("fresh") === "1";
+      if (fresh) { HeldKeys.hold(); }
+      try {
+        const carried = await BV.post({ type: "office.carried", kind: BV.kind }).catch(() => null);
+        if (carried && carried.keys) { HeldKeys.carry(carried.keys); }
+        const next = carried && carried.open;
+        if (next && typeof next.name === "string") {
+          await openLibraryFile(next.name).catch(saveState.failed);
+        } else if (next && next.newFile) {
+          saveState.opened();
+        }
+        // Drafts are offered once the files handed to the application are shown and the footer
+        // says so: opened later, a file would move the banner under the pointer (a longer footer)
+        // and take the place of a draft restored meanwhile.
+        await BV.consumeExternalFiles();
+      } finally {
+        if (fresh) {
+          if (document.hasFocus()) { enterDocument(); }
+          HeldKeys.release(focusedDocument);
+        }
+      }
       await offerDrafts().catch(saveState.failed);
       BV.ready = true;
       // The keyboard given to the page while it loaded held it as a whole: it goes into the document.

@@ -64,6 +64,18 @@
     // document whose element has the keyboard then.
     release,
     holding() { return depth > 0; },
+    // The keys held so far, taken away (the hold goes on): a page left for a fresh one hands them
+    // to it.
+    take() {
+      const taken = keys;
+      keys = [];
+      return taken;
+    },
+    // Keys a page left held, put before those held here since, while a hold lasts.
+    carry(carried) {
+      if (!depth || !Array.isArray(carried)) { return; }
+      keys = carried.filter((held) => held && typeof held.key === "string").slice(0, kMostKeys).concat(keys).slice(0, kMostKeys);
+    },
     // How many key presses the windows watched were handed so far.
     typed() { return keysTyped; },
     // A button that shows another document (New): its keys are held from the click, which is when

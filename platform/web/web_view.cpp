@@ -111,6 +111,11 @@ void WebView::runHoldingKeys(const QString& script) {
     if (page() == nullptr) {
         return;
     }
+    const std::function<void()> release = holdKeys(kMostKeyHoldMs);
+    page()->runJavaScript(script, [release](const QVariant&) { release(); });
+}
+
+std::function<void()> WebView::holdKeys(int mostMs) {
     ++keyHolds_;
     auto released = std::make_shared<bool>(false);
     const auto release = [this, open = open_, released] {
@@ -119,8 +124,8 @@ void WebView::runHoldingKeys(const QString& script) {
             releaseKeys();
         }
     };
-    page()->runJavaScript(script, [release](const QVariant&) { release(); });
-    QTimer::singleShot(kMostKeyHoldMs, this, release);
+    QTimer::singleShot(mostMs, this, release);
+    return release;
 }
 
 void WebView::releaseKeys() {
@@ -136,6 +141,13 @@ void WebView::releaseKeys() {
 }
 
 bool WebView::event(QEvent* event) {
+    // Between one page's widget and the next (a page made anew) keys reach the view itself.
+    if (keyHolds_ > 0 && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        if (heldKeys_.size() < kMostHeldKeys) {
+            heldKeys_.emplace_back(static_cast<QKeyEvent*>(event->clone()));
+        }
+        return true;
+    }
     // The page's own widget, which takes the keyboard for the view, comes with the page.
     if (event->type() == QEvent::ChildAdded) {
         if (QObject* child = static_cast<QChildEvent*>(event)->child(); child->isWidgetType()) {

@@ -41,6 +41,10 @@ public:
     // at the view from now until the script has run are held and then given to the page in their
     // order, so that none reaches it before the script could make it hold them itself.
     void runHoldingKeys(const QString& script);
+    // Holds the keys typed at the view from now (a page being made anew for the next document):
+    // they are given to its page in their order once the call returned is made (once; later calls
+    // do nothing, also after the view ended) or `mostMs` passed.
+    std::function<void()> holdKeys(int mostMs);
     // `watch` sees every key press, click and input method's text as the view hands it to its
     // page (a key held meanwhile as it is handed on), before the page's process has it.
     void watchInput(std::function<void(const QEvent&)> watch) { inputWatch_ = std::move(watch); }
