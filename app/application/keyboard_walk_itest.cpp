@@ -32,7 +32,7 @@
 #include "account/session/account_session.h"
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "canvas/canvas_tools.h"
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
