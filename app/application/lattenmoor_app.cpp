@@ -52,6 +52,7 @@
 #include "foundation/keyboard/scroll_area_tab_stops.h"
 #include "foundation/keyboard/table_tab_through_cells.h"
 #include "foundation/keyboard/text_box_tab_moves_on.h"
+#include "foundation/keyboard/window_focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme_controller.h"

@@ -21,6 +21,7 @@
 #include "foundation/controls/store_notice_bar.h"
 #include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/keyboard/focus_ring.h"
+#include "foundation/keyboard/window_focus_hand_back.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "git/views/git_workspace_view.h"

@@ -2,6 +2,7 @@
 
 #include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/keyboard/menu_bar_keyboard_style.h"
+#include "foundation/keyboard/window_focus_hand_back.h"
 #include "testing/support/wait_until.h"
 
 #include <QAction>

@@ -1,4 +1,5 @@
 #include "foundation/keyboard/focus_hand_back.h"
+#include "foundation/keyboard/window_focus_hand_back.h"
 
 #include "foundation/keyboard/focus_ring.h"
 #include "testing/support/wait_until.h"

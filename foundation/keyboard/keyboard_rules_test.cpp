@@ -1,6 +1,7 @@
 #include "foundation/keyboard/keyboard_rules.h"
 
 #include "foundation/keyboard/focus_hand_back.h"
+#include "foundation/keyboard/window_focus_hand_back.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>

@@ -61,4 +61,10 @@ bool typedByTheUser(QObject* watched, const QEvent* event) {
     return event == passing && passingThrough != nullptr && handedOnBy(passingThrough, watched);
 }
 
+bool isModifierKey(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+           key == Qt::Key_AltGr || key == Qt::Key_CapsLock || key == Qt::Key_NumLock ||
+           key == Qt::Key_Super_L || key == Qt::Key_Super_R;
+}
+
 }  // namespace brimvale

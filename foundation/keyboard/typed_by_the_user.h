@@ -15,4 +15,7 @@ namespace brimvale {
 // they come from the window system. Main thread.
 bool typedByTheUser(QObject* watched, const QEvent* event);
 
+// Shift, Control, Alt and the like: pressed alone they type nothing and choose nothing.
+bool isModifierKey(int key);
+
 }  // namespace brimvale

@@ -5,6 +5,7 @@
 #include "foundation/keyboard/focus_ring.h"
 #include "foundation/keyboard/keys_typed_ahead_of_a_question.h"
 #include "foundation/keyboard/return_presses_buttons.h"
+#include "foundation/keyboard/window_focus_hand_back.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 
