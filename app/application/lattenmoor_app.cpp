@@ -46,6 +46,7 @@
 #include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/keyboard/focus_ring.h"
 #include "foundation/keyboard/keys_while_a_dialog_opens.h"
+#include "foundation/keyboard/keys_while_a_popover_opens.h"
 #include "foundation/keyboard/modal_keeps_the_keyboard.h"
 #include "foundation/keyboard/paste_of_an_empty_clipboard.h"
 #include "foundation/keyboard/return_presses_buttons.h"
@@ -107,6 +108,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new WindowFocusHandBack(this);      // a closed dialog gives the keyboard back
         new FocusRing(this);
         new KeysWhileADialogOpens(this);   // keys typed as a dialog opens reach its field
+        new KeysWhileAPopoverOpens(this);  // keys typed as a popover opens reach its field
         new ReturnPressesButtons(this);  // Return presses a page's focused button
         new EditorFocusEscape(this);     // Ctrl+Tab leaves a text editor, whose Tab is a character
         // A paste of a clipboard nobody owns ends the process in Qt's editors: it does nothing.

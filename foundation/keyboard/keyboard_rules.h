@@ -34,6 +34,9 @@ public:
         // KeysTypedAheadOfAQuestion: keys typed before a question could be read are kept out of
         // it, before any rule would press one of its buttons with them.
         keysTypedAheadOfAQuestion,
+        // KeysWhileAPopoverOpens: keys typed as a popover opens wait for its field, and those
+        // typed meanwhile behind them, before any rule acts on one of them in the popover.
+        keysWhileAPopoverOpens,
         keysOnTheWayIn,           // KeysHeldOnTheWayIn, while it gives keys held on the way into a page
         pageOwn,                  // a shown page's own filter: Git's clicks that refresh
         currentTabWithKeyboard,   // CurrentTabWithKeyboard

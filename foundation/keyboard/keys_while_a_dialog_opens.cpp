@@ -1,6 +1,7 @@
 #include "foundation/keyboard/keys_while_a_dialog_opens.h"
 
 #include "foundation/controls/x11_connection.h"
+#include "foundation/keyboard/button_press_and_typing.h"
 #include "foundation/keyboard/keyboard_rules.h"
 #include "foundation/keyboard/typed_by_the_user.h"
 #include "foundation/keyboard/x11_key_event.h"
@@ -24,9 +25,14 @@ constexpr int kDialogOpeningLookMs = 10;
 constexpr qint64 kMostDialogWaitAfterThePressMs = 10000;
 constexpr qint64 kMostDialogWaitForTheKeyboardMs = 3000;
 
-bool keyPressesAButton(const QKeyEvent* key) {
-    const int code = key->key();
-    return !key->isAutoRepeat() && (code == Qt::Key_Return || code == Qt::Key_Enter || code == Qt::Key_Space);
+// Whether `window` is the modal window `modal` or stands over it (its own pop-ups and dialogs).
+bool isOrStandsOver(const QWindow* window, const QWindow* modal) {
+    for (const QWindow* up = window; up != nullptr; up = up->transientParent()) {
+        if (up == modal) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Whether Qt counts `window` as blocked by the modal window `modal`, as it decides where keys go.
@@ -34,11 +40,9 @@ bool windowBlockedBy(const QWindow* window, const QWindow* modal) {
     if (window == nullptr || modal == nullptr) {
         return false;
     }
-    // The modal window itself and what stands over it (its own pop-ups and dialogs) take keys.
-    for (const QWindow* up = window; up != nullptr; up = up->transientParent()) {
-        if (up == modal) {
-            return false;
-        }
+    // The modal window itself and what stands over it take keys.
+    if (isOrStandsOver(window, modal)) {
+        return false;
     }
     if (modal->modality() == Qt::ApplicationModal) {
         return true;
@@ -79,11 +83,6 @@ QVariant dialogKeyboardMark(const QWidget* dialog) {
 
 bool dialogHadTheKeyboard(const QWidget* dialog) {
     return dialogKeyboardMark(dialog).isValid();
-}
-
-// A control typed into: a field, a text editor (not one only to read), a spin box.
-bool controlTakesTyping(const QWidget* control) {
-    return control != nullptr && control->isEnabled() && control->testAttribute(Qt::WA_InputMethodEnabled);
 }
 
 }  // namespace
@@ -226,9 +225,25 @@ bool KeysWhileADialogOpens::copyAtAWindow(QObject* watched, QEvent* event) {
             waitFor(modal);
         }
     }
+    if (dialog_ == nullptr) {
+        return false;
+    }
+    if (isOrStandsOver(window, dialog_->windowHandle())) {
+        // A copy posted to the dialog itself, typed once it had the keyboard: with keys typed
+        // before it still held, it waits behind them (it went straight to the field, and "pack.zip"
+        // read "ackp.zip"). Only for a dialog whose keyboard is in a field: those held go nowhere
+        // else.
+        if (!keysHeld() || !controlTakesTyping(dialog_->focusWidget()) || !copiesAtTheDialog_.hold(*event)) {
+            return false;
+        }
+        if (!tick_.isActive()) {
+            tick_.start();
+        }
+        return true;
+    }
     // Qt drops a key for a window a modal dialog blocks; this one was typed before the dialog
     // showed, for it.
-    if (dialog_ == nullptr || !windowBlockedBy(window, dialog_->windowHandle()) || !copies_.hold(*event)) {
+    if (!windowBlockedBy(window, dialog_->windowHandle()) || !copies_.hold(*event)) {
         return false;
     }
     if (!tick_.isActive()) {
@@ -238,7 +253,11 @@ bool KeysWhileADialogOpens::copyAtAWindow(QObject* watched, QEvent* event) {
 }
 
 bool KeysWhileADialogOpens::keysWait() {
-    return !beforeItShowed_.empty() || !copies_.empty() || !held_.empty() || withTheReader_.holdsAny();
+    return keysHeld() || withTheReader_.holdsAny();
+}
+
+bool KeysWhileADialogOpens::keysHeld() const {
+    return !beforeItShowed_.empty() || !copies_.empty() || !copiesAtTheDialog_.empty() || !held_.empty();
 }
 
 bool KeysWhileADialogOpens::opensFromThePress(QWidget* modal) const {
@@ -298,6 +317,7 @@ void KeysWhileADialogOpens::look() {
     const QPointer<QWidget> dialog = dialog_;
     HeldKeys keys = std::move(beforeItShowed_);
     keys.append(std::move(copies_));
+    keys.append(std::move(copiesAtTheDialog_));
     keys.append(std::move(held_));
     const bool typedInto = controlTakesTyping(dialog->focusWidget());
     stop();
@@ -313,6 +333,7 @@ void KeysWhileADialogOpens::stop() {
     unusedAtTheWindow_.clear();
     beforeItShowed_.clear();
     copies_.clear();
+    copiesAtTheDialog_.clear();
     held_.clear();
     heldCodes_.clear();
     withTheReader_.stop();

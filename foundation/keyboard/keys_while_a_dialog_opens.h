@@ -51,6 +51,8 @@ private:
     bool copyAtAWindow(QObject* watched, QEvent* event);
     // Whether keys wait for the dialog, or are on their way to it.
     bool keysWait();
+    // Whether keys are held for the dialog now.
+    bool keysHeld() const;
     // Whether `modal` is a dialog the last press opened over its window.
     bool opensFromThePress(QWidget* modal) const;
     // `dialog` shown over the window the keys went to: what they wait for now.
@@ -73,6 +75,10 @@ private:
     QElapsedTimer waiting_;
     HeldKeys beforeItShowed_;
     HeldKeys copies_;
+    // The bridge's copies of keys typed once the dialog had the keyboard, posted to it while keys
+    // typed before them still wait: they come after those, and before any the window system's
+    // filter takes from then on (the bridge took them first).
+    HeldKeys copiesAtTheDialog_;
     HeldKeys held_;
     KeysTheReaderHolds withTheReader_;
     // Key codes whose presses were taken from the window system: their releases go with them.
