@@ -3,8 +3,9 @@
 // documents reach the one it shows next, in their order.
 
 #include "canvas/canvas_office_test_support.h"
-#include "foundation/controls/editor_focus_escape.h"
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/editor_focus_escape.h"
+#include "foundation/keyboard/focus_hand_back.h"
+#include "foundation/keyboard/window_focus_hand_back.h"
 #include "platform/web/web_view.h"
 #include "testing/support/shown_window.h"
 

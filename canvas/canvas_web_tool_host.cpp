@@ -4,7 +4,7 @@
 #include "canvas/office_write_failure.h"
 #include "canvas/spreadsheet_import.h"
 #include "core/launch.h"
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"

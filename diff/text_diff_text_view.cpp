@@ -2,7 +2,7 @@
 
 #include "diff/text_diff_document_layout.h"
 #include "diff/text_diff_find_bar.h"
-#include "foundation/controls/text_box_tab_moves_on.h"
+#include "foundation/keyboard/text_box_tab_moves_on.h"
 #include "foundation/theme/adaptive_color.h"
 #include "tasks/tasks_font.h"
 

@@ -1,6 +1,6 @@
 #include "tasks/tasks_button_style.h"
 
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"

@@ -1,7 +1,7 @@
 #include "apidebugger/controls/api_code_view.h"
 
 #include "apidebugger/engine/session/background_work.h"
-#include "foundation/controls/text_box_tab_moves_on.h"
+#include "foundation/keyboard/text_box_tab_moves_on.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"
 

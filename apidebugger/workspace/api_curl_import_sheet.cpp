@@ -6,7 +6,7 @@
 #include "apidebugger/engine/curl/curl_import.h"
 #include "apidebugger/engine/session/api_failure.h"
 #include "apidebugger/workspace/api_debugger_model.h"
-#include "foundation/controls/text_box_tab_moves_on.h"
+#include "foundation/keyboard/text_box_tab_moves_on.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/tasks_button_style.h"
 #include "tasks/tasks_font.h"

@@ -12,7 +12,7 @@
 
 #include "account/session/account_session.h"
 
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
 #include "testing/support/pixel_contrast.h"

@@ -15,7 +15,7 @@
 #include "app/testsupport/running_app_steps.h"
 #include "app/testsupport/signed_in_application.h"
 
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localization_bundle.h"
 #include "testing/support/pixel_contrast.h"

@@ -32,7 +32,7 @@
 #include "account/session/account_session.h"
 #include "apidebugger/workspace/api_debugger_model.h"
 #include "canvas/canvas_tools.h"
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
@@ -3536,6 +3536,107 @@ TEST_F(KeyboardHandBack, AWordTypedAtOnceAfterReturnOnAButtonThatOpensADialogRea
                                             .arg(QString::fromStdString(where), QString::fromLatin1(delay))
                                             .replace(u' ', u'-'));
                 closeDialog(dialog);
+            }
+        }
+    }
+    app_->language().setLanguage(AppLanguage::english);
+}
+
+// A word typed at once after Return on a button that opens a popover with a field, through the X
+// server: every key reaches the popover's field, in order, as the same word typed once the
+// popover's field has the keyboard does. Before the popover shows (Git's branch picker first
+// reads the repository again) the keys go to the pressed button and up to its window unused;
+// once it shows, to the popover itself until its field has the keyboard; Qt drops both. Git's
+// branch picker (its "Search branches" field) and the Terminal's Add project (its "Search
+// repositories" field, once it has read the repositories), with a key every 12 ms (all of them
+// before the popover shows) and 150 ms, in both languages.
+TEST_F(KeyboardHandBack, AWordTypedAtOnceAfterReturnOnAButtonThatOpensAPopoverReachesItsField) {
+    struct Opener {
+        const char* section;
+        const char* button;
+        const char* field;
+    };
+    const Opener openers[] = {{"git", "gitBranchPicker", "gitBranchSearch"},
+                              {"terminal", "terminalAddFolder", "terminalRepositorySearch"}};
+    // The popover open with the keyboard in its field: that field.
+    const auto fieldWithTheKeyboard = [](const Opener& opener) -> QLineEdit* {
+        QWidget* popover = QApplication::activePopupWidget();
+        auto* field = popover != nullptr ? popover->findChild<QLineEdit*>(QString::fromLatin1(opener.field)) : nullptr;
+        return field != nullptr && field->isVisible() && field->hasFocus() ? field : nullptr;
+    };
+    const auto openPopover = [&](const Opener& opener, const QStringList& typedAtOnce) -> QLineEdit* {
+        showWithKeyboardOnEntry(QString::fromLatin1(opener.section));
+        if (!tabTo(QString::fromLatin1(opener.button))) {
+            ADD_FAILURE() << opener.button << ": Tab does not reach it";
+            return nullptr;
+        }
+        // xdotool's options come before its keys. Run beside the application's loop, which takes
+        // each key as it comes, as it does from a person's keyboard.
+        QStringList keys = typedAtOnce;
+        const qsizetype options = keys.startsWith(QStringLiteral("--delay")) ? 2 : 0;
+        keys.insert(options, QStringLiteral("Return"));
+        QProcess typing;
+        typing.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key")} + keys);
+        EXPECT_TRUE(waitUntil([&] { return typing.state() == QProcess::NotRunning; }, kPatience));
+        EXPECT_EQ(typing.exitCode(), 0);
+        QLineEdit* field = nullptr;
+        EXPECT_TRUE(waitUntil([&] { return (field = fieldWithTheKeyboard(opener)) != nullptr; }, kPatience))
+            << opener.button << ": no popover with the keyboard in its field; the keyboard is on "
+            << nameOf(QApplication::focusWidget()).toStdString();
+        return field;
+    };
+    const auto closePopover = [] {
+        const QPointer<QWidget> open = QApplication::activePopupWidget();
+        pressKeys(QStringLiteral("Escape"));
+        EXPECT_TRUE(waitUntil([&] { return open == nullptr || !open->isVisible(); }, kPatience));
+    };
+    const QStringList word = {QStringLiteral("r"), QStringLiteral("e"), QStringLiteral("l")};
+    // A repository with a commit open, whose branches the picker lists and which the Terminal
+    // offers; made in this suite's home.
+    const QString repository = home_->path() + QStringLiteral("/Projects/picked-branches");
+    if (!QDir(repository + QStringLiteral("/.git")).exists()) {
+        QDir().mkpath(repository);
+        ASSERT_TRUE(git(repository, {QStringLiteral("init"), QStringLiteral("-q"), QStringLiteral("-b"),
+                                     QStringLiteral("master")}));
+        ASSERT_TRUE(git(repository, {QStringLiteral("-c"), QStringLiteral("user.name=Ada"), QStringLiteral("-c"),
+                                     QStringLiteral("user.email=ada@example.com"), QStringLiteral("commit"),
+                                     QStringLiteral("-q"), QStringLiteral("--allow-empty"), QStringLiteral("-m"),
+                                     QStringLiteral("First")}));
+    }
+    QWidget* gitPage = showWithKeyboardOnEntry(QStringLiteral("git"));
+    auto* picker = gitPage->findChild<QAbstractButton*>(QStringLiteral("gitRepositoryPicker"));
+    ASSERT_NE(picker, nullptr);
+    if (picker->text() != u"picked-branches") {
+        ASSERT_EQ(testing::openFolderOnGitPage(gitPage, repository, kPatience).toStdString(), "");
+        ASSERT_TRUE(waitUntil([&] { return picker->text() == u"picked-branches"; }, kPatience))
+            << "the repository did not open";
+    }
+    for (const AppLanguage::Value language : {AppLanguage::english, AppLanguage::simplifiedChinese}) {
+        app_->language().setLanguage(language);
+        for (const Opener& opener : openers) {
+            const std::string where = std::string(opener.button) + " in " + AppLanguage(language).rawValue().toStdString();
+            // The word typed once the field has the keyboard: what the field then reads.
+            QLineEdit* field = openPopover(opener, {});
+            ASSERT_NE(field, nullptr) << where;
+            ASSERT_TRUE(pressKeys(word.join(u' ')));
+            ASSERT_TRUE(waitUntil([&] { return field->text() == QStringLiteral("rel"); }))
+                << where << ": typed into the open popover, the field reads " << field->text().toStdString();
+            closePopover();
+            for (const char* delay : {"12", "150"}) {
+                std::fprintf(stderr, "typed as a popover opens: %s, a key every %s ms\n", where.c_str(), delay);
+                field = openPopover(opener, QStringList{QStringLiteral("--delay"), QString::fromLatin1(delay)} + word);
+                ASSERT_NE(field, nullptr) << where << ", a key every " << delay << " ms";
+                EXPECT_TRUE(waitUntil([&] { return field->text() == QStringLiteral("rel"); }))
+                    << where << ", a key every " << delay << " ms: the field reads \"" << field->text().toStdString()
+                    << "\"";
+                // Kept for a look (BRIMVALE_TEST_SCREENSHOTS), the field painted as it reads now.
+                QWidget* popover = field->window();
+                popover->repaint();
+                testing::keepScreenshot(popover->screen()->grabWindow(popover->winId()).toImage(),
+                                        QStringLiteral("typed-as-a-popover-opens-%1-%2")
+                                            .arg(QString::fromStdString(where), QString::fromLatin1(delay))
+                                            .replace(u' ', u'-'));
+                closePopover();
             }
         }
     }

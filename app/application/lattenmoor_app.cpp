@@ -35,23 +35,25 @@
 #include "foundation/controls/accessible_combo_box.h"
 #include "foundation/controls/accessible_page_stack.h"
 #include "foundation/controls/accessible_panel.h"
-#include "foundation/controls/closed_choice_keeps_its_value.h"
-#include "foundation/controls/current_item_with_keyboard.h"
-#include "foundation/controls/current_tab_with_keyboard.h"
-#include "foundation/controls/editor_focus_escape.h"
-#include "foundation/controls/paste_of_an_empty_clipboard.h"
 #include "foundation/controls/file_dialog_completer.h"
 #include "foundation/controls/file_dialog_language.h"
-#include "foundation/controls/focus_hand_back.h"
-#include "foundation/controls/focus_ring.h"
-#include "foundation/controls/keys_while_a_dialog_opens.h"
-#include "foundation/controls/modal_keeps_the_keyboard.h"
-#include "foundation/controls/return_presses_buttons.h"
-#include "foundation/controls/scroll_area_tab_stops.h"
-#include "foundation/controls/table_tab_through_cells.h"
-#include "foundation/controls/text_box_tab_moves_on.h"
 #include "foundation/controls/work_area_fit.h"
 #include "foundation/diagnostics/connection_diagnostics.h"
+#include "foundation/keyboard/closed_choice_keeps_its_value.h"
+#include "foundation/keyboard/current_item_with_keyboard.h"
+#include "foundation/keyboard/current_tab_with_keyboard.h"
+#include "foundation/keyboard/editor_focus_escape.h"
+#include "foundation/keyboard/focus_hand_back.h"
+#include "foundation/keyboard/focus_ring.h"
+#include "foundation/keyboard/keys_while_a_dialog_opens.h"
+#include "foundation/keyboard/keys_while_a_popover_opens.h"
+#include "foundation/keyboard/modal_keeps_the_keyboard.h"
+#include "foundation/keyboard/paste_of_an_empty_clipboard.h"
+#include "foundation/keyboard/return_presses_buttons.h"
+#include "foundation/keyboard/scroll_area_tab_stops.h"
+#include "foundation/keyboard/table_tab_through_cells.h"
+#include "foundation/keyboard/text_box_tab_moves_on.h"
+#include "foundation/keyboard/window_focus_hand_back.h"
 #include "foundation/localization/app_language_model.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/app_theme_controller.h"
@@ -108,6 +110,7 @@ LattenmoorApp::LattenmoorApp(const LifetimeFactories& factories, ShellServices s
         new WindowFocusHandBack(this);      // a closed dialog gives the keyboard back
         new FocusRing(this);
         new KeysWhileADialogOpens(this);   // keys typed as a dialog opens reach its field
+        new KeysWhileAPopoverOpens(this);  // keys typed as a popover opens reach its field
         new ReturnPressesButtons(this);  // Return presses a page's focused button
         new EditorFocusEscape(this);     // Ctrl+Tab leaves a text editor, whose Tab is a character
         // A paste of a clipboard nobody owns ends the process in Qt's editors: it does nothing.

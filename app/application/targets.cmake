@@ -211,9 +211,9 @@ if(TARGET brimvale_standin)
     set(toolQuestions_shell ${PROJECT_SOURCE_DIR}/testing/desktop/with-login-shell /usr/bin/zsh)
     # - with a screen reader listening, whose accessibility bridge holds every key and posts it
     #   again: the menu's Escape and a word at once, the questions, and a word typed at once as a
-    #   dialog opens.
+    #   dialog or a popover opens.
     set(withAScreenReader_filter
-        KeyboardWalkKeys.AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField:KeyboardWalkKeys.AWordTypedAfterF10NeverQuitsAndWhatNamesNothingGoesIntoTheField:KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing:KeyboardHandBack.AWordTypedAtOnceAfterReturnOnAButtonThatOpensADialogReachesItsField)
+        KeyboardWalkKeys.AWordTypedAfterEscapeOnAMenuOpenedWithAClickGoesIntoTheField:KeyboardWalkKeys.AWordTypedAfterF10NeverQuitsAndWhatNamesNothingGoesIntoTheField:KeyboardWalk.ReturnAsAQuestionThatDestroysOpensDestroysNothing:KeyboardHandBack.AWordTypedAtOnceAfterReturnOnAButtonThatOpensADialogReachesItsField:KeyboardHandBack.AWordTypedAtOnceAfterReturnOnAButtonThatOpensAPopoverReachesItsField)
     set(withAScreenReader_keyring kw-reader)
     set(withAScreenReader_cost 80)
     set(withAScreenReader_reader BRIMVALE_WALK_WITH_A_SCREEN_READER=1)

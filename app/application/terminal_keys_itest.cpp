@@ -13,8 +13,8 @@
 #include "app/shell/tolm_view.h"
 #include "app/testsupport/signed_in_application.h"
 
-#include "foundation/controls/focus_hand_back.h"
-#include "foundation/controls/focus_ring.h"
+#include "foundation/keyboard/focus_hand_back.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/app_language_model.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "terminal/plinket/surface_metrics.h"

@@ -1,8 +1,8 @@
 #include "app/client/recent_apps_view.h"
 
 #include "app/client/recent_apps_controls.h"
-#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 

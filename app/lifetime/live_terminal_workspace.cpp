@@ -1,7 +1,7 @@
 #include "app/lifetime/live_terminal_workspace.h"
 
 #include "app/menus/focused_actions.h"
-#include "foundation/controls/focus_ring.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "git/service/git_repository_service.h"
 
 #include <QApplication>

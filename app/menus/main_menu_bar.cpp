@@ -7,8 +7,8 @@
 #include "app/menus/menu_mnemonics.h"
 #include "app/menus/terminal_menu.h"
 #include "displays/display_relay_model.h"
-#include "foundation/controls/menu_bar_keyboard_style.h"
 #include "foundation/controls/menu_letters.h"
+#include "foundation/keyboard/menu_bar_keyboard_style.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 

@@ -1,8 +1,8 @@
 #include "app/shell/keys_held_on_the_way_in.h"
 
-#include "foundation/controls/focus_hand_back.h"
-#include "foundation/controls/keyboard_rules.h"
-#include "foundation/controls/typed_by_the_user.h"
+#include "foundation/keyboard/focus_hand_back.h"
+#include "foundation/keyboard/keyboard_rules.h"
+#include "foundation/keyboard/typed_by_the_user.h"
 
 #include <QApplication>
 #include <QKeyEvent>

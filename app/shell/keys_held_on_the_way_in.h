@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/controls/held_keys.h"
+#include "foundation/keyboard/held_keys.h"
 
 #include <QObject>
 #include <QPointer>

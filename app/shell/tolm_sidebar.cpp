@@ -1,9 +1,9 @@
 #include "app/shell/tolm_sidebar.h"
 
 #include "app/shell/tolm_sidebar_palette.h"
-#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_icon.h"
-#include "foundation/controls/unannounced_focus.h"
+#include "foundation/keyboard/focus_ring.h"
+#include "foundation/keyboard/unannounced_focus.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 

@@ -1,6 +1,6 @@
 #include "app/testsupport/running_app_steps.h"
 
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "terminal/plinket/surface_container_view.h"
 #include "testing/support/wait_until.h"
 

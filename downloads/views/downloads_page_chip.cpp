@@ -1,6 +1,6 @@
 #include "downloads/views/downloads_page_chip.h"
 
-#include "foundation/controls/focus_ring.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_font.h"
 #include "tasks/tasks_palette.h"

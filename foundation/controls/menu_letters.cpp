@@ -1,7 +1,7 @@
 #include "foundation/controls/menu_letters.h"
 
 #include "foundation/controls/menu_closing.h"
-#include "foundation/controls/typed_by_the_user.h"
+#include "foundation/keyboard/typed_by_the_user.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,8 @@
 #include "foundation/controls/menu_letters.h"
 
-#include "foundation/controls/focus_hand_back.h"
-#include "foundation/controls/menu_bar_keyboard_style.h"
+#include "foundation/keyboard/focus_hand_back.h"
+#include "foundation/keyboard/menu_bar_keyboard_style.h"
+#include "foundation/keyboard/window_focus_hand_back.h"
 #include "testing/support/wait_until.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "foundation/controls/relay_page_kit.h"
 
-#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/localized_string.h"
 
 #include <QEvent>

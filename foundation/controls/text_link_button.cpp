@@ -1,6 +1,6 @@
 #include "foundation/controls/text_link_button.h"
 
-#include "foundation/controls/focus_ring.h"
+#include "foundation/keyboard/focus_ring.h"
 
 #include <QKeyEvent>
 #include <QStyleOptionButton>

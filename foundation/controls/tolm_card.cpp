@@ -1,7 +1,7 @@
 #include "foundation/controls/tolm_card.h"
 
-#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/theme/app_theme.h"
 
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "git/views/git_branch_popover.h"
 
 #include "core/launch.h"
-#include "foundation/controls/focus_hand_back.h"
-#include "foundation/controls/keyboard_rules.h"
+#include "foundation/keyboard/focus_hand_back.h"
+#include "foundation/keyboard/keyboard_rules.h"
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"

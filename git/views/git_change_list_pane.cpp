@@ -2,8 +2,8 @@
 
 #include "core/path_bytes.h"
 #include "foundation/controls/accessible_role.h"
-#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/tab_order_in_place.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_format.h"
 #include "foundation/localization/localized_string.h"

@@ -1,6 +1,6 @@
 #include "git/views/git_change_list_pane.h"
 
-#include "foundation/controls/focus_ring.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "testing/support/wait_until.h"
 
 #include <QApplication>

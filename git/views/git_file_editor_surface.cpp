@@ -1,6 +1,6 @@
 #include "git/views/git_file_editor_surface.h"
 
-#include "foundation/controls/text_box_tab_moves_on.h"
+#include "foundation/keyboard/text_box_tab_moves_on.h"
 #include "foundation/theme/app_theme.h"
 
 #include <QFontDatabase>

@@ -2,8 +2,8 @@
 
 #include "core/launch.h"
 #include "core/path_bytes.h"
-#include "foundation/controls/item_opens_by_keys.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/keyboard/item_opens_by_keys.h"
 #include "foundation/localization/app_language.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/app_theme.h"

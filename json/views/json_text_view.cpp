@@ -1,6 +1,6 @@
 #include "json/views/json_text_view.h"
 
-#include "foundation/controls/text_box_tab_moves_on.h"
+#include "foundation/keyboard/text_box_tab_moves_on.h"
 #include "json/engine/json_palette.h"
 #include "tasks/tasks_find_bar.h"
 

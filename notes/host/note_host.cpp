@@ -6,7 +6,7 @@
 
 #include "core/launch.h"
 #include "core/user_defaults.h"
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/localization/file_error_sentence.h"
 #include "foundation/localization/localized_string.h"
 #include "notes/host/note_page_answer.h"

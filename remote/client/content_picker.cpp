@@ -2,9 +2,9 @@
 
 #include "core/error.h"
 #include "foundation/controls/accessible_choice.h"
-#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/language_change.h"
 #include "foundation/controls/tolm_button_style.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/localizer.h"
 #include "media/stream_quality_controls.h"
 #include "remote/client/content_picker_model.h"

@@ -1,8 +1,8 @@
 #include "terminal/plinket/surface_container_view.h"
 
 #include "foundation/controls/accessible_role.h"
-#include "foundation/controls/editor_focus_escape.h"
-#include "foundation/controls/keys_typed_ahead_of_a_question.h"
+#include "foundation/keyboard/editor_focus_escape.h"
+#include "foundation/keyboard/keys_typed_ahead_of_a_question.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/adaptive_color.h"
 #include "terminal/plinket/surface_clipboard.h"

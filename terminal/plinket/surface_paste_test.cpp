@@ -1,10 +1,11 @@
 #include "terminal/plinket/surface_clipboard.h"
 #include "terminal/plinket/surface_container_view.h"
 
-#include "foundation/controls/focus_hand_back.h"
-#include "foundation/controls/focus_ring.h"
-#include "foundation/controls/keys_typed_ahead_of_a_question.h"
-#include "foundation/controls/return_presses_buttons.h"
+#include "foundation/keyboard/focus_hand_back.h"
+#include "foundation/keyboard/focus_ring.h"
+#include "foundation/keyboard/keys_typed_ahead_of_a_question.h"
+#include "foundation/keyboard/return_presses_buttons.h"
+#include "foundation/keyboard/window_focus_hand_back.h"
 #include "testing/support/pixel_contrast.h"
 #include "testing/support/wait_until.h"
 

@@ -1,11 +1,11 @@
 #include "terminal/workspace/terminal_canvas.h"
 
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/localization/localizer.h"
 #include "terminal/plinket/surface_container_view.h"
-#include "terminal/workspace/terminal_suggestion_popup.h"
 #include "terminal/workspace/terminal_palette.h"
 #include "terminal/workspace/terminal_session.h"
+#include "terminal/workspace/terminal_suggestion_popup.h"
 #include "terminal/workspace/terminal_workspace_model.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "terminal/workspace/terminal_session.h"
 
-#include "foundation/controls/keys_typed_ahead_of_a_question.h"
+#include "foundation/keyboard/keys_typed_ahead_of_a_question.h"
 #include "foundation/localization/localizer.h"
 #include "terminal/plinket/pty_output_mailbox.h"
 #include "terminal/workspace/terminal_palette.h"

@@ -1,8 +1,8 @@
 #include "utilities/history/capture_history_row.h"
 
 #include "core/launch.h"
-#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/language_change.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "utilities/coordinator/utilities_coordinator.h"

@@ -1,6 +1,6 @@
 #include "utilities/hub/capture_card_button.h"
 
-#include "foundation/controls/focus_ring.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/theme/tool_palette.h"
 

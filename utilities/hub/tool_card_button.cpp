@@ -1,7 +1,7 @@
 #include "utilities/hub/tool_card_button.h"
 
-#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/workspace_icon.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"
 #include "utilities/hub/capture_symbol.h"

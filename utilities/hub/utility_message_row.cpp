@@ -1,9 +1,9 @@
 #include "utilities/hub/utility_message_row.h"
 
-#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/language_change.h"
 #include "foundation/controls/text_link_button.h"
 #include "foundation/controls/wrapped_sentence.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 #include "foundation/theme/tool_palette.h"

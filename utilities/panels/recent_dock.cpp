@@ -1,7 +1,7 @@
 #include "utilities/panels/recent_dock.h"
 
 #include "core/launch.h"
-#include "foundation/controls/focus_ring.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_button_style.h"

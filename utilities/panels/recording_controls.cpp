@@ -1,7 +1,7 @@
 #include "utilities/panels/recording_controls.h"
 
-#include "foundation/controls/focus_ring.h"
 #include "foundation/controls/safe_answer.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/localizer.h"
 #include "tasks/symbol_painter.h"
 #include "tasks/tasks_palette.h"

@@ -1,6 +1,6 @@
 #include "utilities/panels/round_icon_button.h"
 
-#include "foundation/controls/focus_ring.h"
+#include "foundation/keyboard/focus_ring.h"
 #include "foundation/localization/localized_string.h"
 #include "tasks/symbol_painter.h"
 

@@ -14,11 +14,11 @@
 #include "account/views/style/account_font.h"
 #include "account/views/style/maker_pages.h"
 #include "core/launch.h"
-#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/shown_content.h"
 #include "foundation/controls/text_link_button.h"
 #include "foundation/controls/tolm_icon.h"
 #include "foundation/diagnostics/connection_diagnostics_view.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/localization/localized_string.h"
 #include "foundation/localization/localizer.h"
 

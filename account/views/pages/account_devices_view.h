@@ -3,7 +3,7 @@
 #include "account/models/account_device.h"
 #include "account/views/pages/account_feedback_view.h"
 #include "account/views/pages/rename_account_device_sheet.h"
-#include "foundation/controls/focus_hand_back.h"
+#include "foundation/keyboard/focus_hand_back.h"
 
 #include <QPointer>
 #include <QString>

@@ -2,9 +2,9 @@
 
 #include "account/session/account_session.h"
 #include "core/launch.h"
-#include "foundation/controls/focus_hand_back.h"
-#include "foundation/controls/focus_ring.h"
-#include "foundation/controls/unannounced_focus.h"
+#include "foundation/keyboard/focus_hand_back.h"
+#include "foundation/keyboard/focus_ring.h"
+#include "foundation/keyboard/unannounced_focus.h"
 
 #include <QEvent>
 #include <QLoggingCategory>

@@ -1,10 +1,10 @@
 #include "remote/client/screens/device_home_view.h"
 
 #include "account/session/account_session.h"
-#include "foundation/controls/focus_hand_back.h"
 #include "foundation/controls/tolm_button_style.h"
 #include "foundation/controls/tolm_card.h"
 #include "foundation/controls/tolm_icon.h"
+#include "foundation/keyboard/focus_hand_back.h"
 #include "foundation/localization/localizer.h"
 #include "remote/client/remote_client.h"
 #include "remote/client/screens/connection_takeover_alert.h"

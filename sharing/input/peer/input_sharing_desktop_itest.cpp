@@ -5,7 +5,7 @@
 // code over loopback, then drives A's pointer and keyboard with xdotool (XTest) and reads B's
 // pointer back with xdotool, B's typed text and scrolls from B's own report, and what is still
 // pressed on B with xinput.
-#include "foundation/controls/return_presses_buttons.h"
+#include "foundation/keyboard/return_presses_buttons.h"
 #include "foundation/localization/localizer.h"
 #include "platform/input/fake_input_injector.h"
 #include "sharing/input/capture/desktop_input_sharing_capture.h"
