@@ -386,6 +386,9 @@ void DownloadsWorkspaceView::retranslate() {
     add_->setText(Localizer::tr("Add Links"));
     addTorrent_->setText(Localizer::tr("Add Torrent File…"));
     saveTo_->setText(Localizer::tr("Save to"));
+    // Heard for what it is, with the folder as its description: a path that fits whole would
+    // otherwise name it by its value, and one cut short would be heard cut.
+    destination_->setAccessibleName(Localizer::tr("Save to"));
     change_->setText(Localizer::tr("Change…"));
     settingsButton_->setText(Localizer::tr("Settings"));
     resumeAll_->setText(Localizer::tr("Resume All"));
@@ -406,8 +409,9 @@ void DownloadsWorkspaceView::retranslate() {
 void DownloadsWorkspaceView::refreshDestination() {
     // The folder's address ends in "/" (the default one does); a folder is named without it, as
     // every sentence names it.
-    destination_->setFullText(
-        QDir::toNativeSeparators(QDir::cleanPath(model_.settings().destination.toLocalFile())));
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(model_.settings().destination.toLocalFile()));
+    destination_->setFullText(folder);
+    destination_->setAccessibleDescription(folder);
 }
 
 void DownloadsWorkspaceView::resizeEvent(QResizeEvent* event) {
