@@ -4596,8 +4596,23 @@ std::function<void()> clickAt(std::optional<QPoint> at) {
 
 // Where the X server shows `local` of `widget`: a window the window manager placed after Qt did
 // is drawn there, while Qt's own idea of its place can still be the old one.
+// A window just placed may still be moved by the manager (a sheet centred over its parent once
+// mapped), so the place is read until two readings a moment apart agree.
 QPoint onScreenAt(QWidget& widget, QPoint local) {
-    if (const std::optional<testing::WindowOnScreen> on = testing::windowOnScreen(*widget.window())) {
+    const QPointer<QWidget> shown(&widget);
+    std::optional<testing::WindowOnScreen> on = testing::windowOnScreen(*widget.window());
+    for (int reading = 0; on && reading < 20; ++reading) {
+        QTest::qWait(100);
+        if (shown == nullptr) {
+            return {};
+        }
+        const std::optional<testing::WindowOnScreen> again = testing::windowOnScreen(*widget.window());
+        if (!again || again->contents == on->contents) {
+            break;
+        }
+        on = again;
+    }
+    if (on) {
         return on->contents.topLeft() + widget.mapTo(widget.window(), local);
     }
     return widget.mapToGlobal(local);
