@@ -18,6 +18,18 @@
 #include <QWidget>
 
 namespace brimvale {
+namespace {
+
+QWidget* topLevelWidgetAt(const QObject* watched) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (static_cast<const QObject*>(window) == watched) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 WindowFocusHandBack::~WindowFocusHandBack() = default;
 
@@ -107,8 +119,11 @@ bool WindowFocusHandBack::eventFilter(QObject* watched, QEvent* event) {
                 tabKeyPressed_ = true;
                 QTimer::singleShot(0, this, [this] { tabKeyPressed_ = false; });
             }
-            if (watched->isWidgetType() && tabFromNowhere(static_cast<QWidget*>(watched),
-                                                         static_cast<QKeyEvent*>(event))) {
+            // A window told by address, with no call on the object: Qt also sends Tab to a web
+            // view's scene items as the view changes pages, whose classes carry no type
+            // information for the sanitizer's checks.
+            if (QWidget* window = topLevelWidgetAt(watched);
+                window != nullptr && tabFromNowhere(window, static_cast<QKeyEvent*>(event))) {
                 return true;
             }
             return QObject::eventFilter(watched, event);
