@@ -89,13 +89,17 @@ TEST_F(ApiWebSocketPaneTest, ConnectsSendsEveryFormatPingsAndShowsTheServersClos
     EXPECT_TRUE(send->isEnabled());
     EXPECT_EQ(log_->findChild<QLabel*>(QStringLiteral("apiWebSocketProtocol"))->text(), "superchat");
     EXPECT_EQ(log_->findChild<ApiConnectionBadge*>()->text(), "Connected");
-    EXPECT_TRUE(shownTexts(log_, QStringLiteral("apiWebSocketEventLine"))
-                    .contains(QStringLiteral("Connected with subprotocol superchat")));
+    // The log shows a row once it has laid it out, a moment after the state it tells.
+    EXPECT_TRUE(waitUntil([&] {
+        return shownTexts(log_, QStringLiteral("apiWebSocketEventLine"))
+            .contains(QStringLiteral("Connected with subprotocol superchat"));
+    }));
 
     sendMessage(ApiMessageFormat::text, QStringLiteral("<b>hello</b>"));
     sendMessage(ApiMessageFormat::json, QStringLiteral("{\"a\": 1}"));
     sendMessage(ApiMessageFormat::hex, QStringLiteral("de ad be ef"));
     sendMessage(ApiMessageFormat::base64, QStringLiteral("AAEC"));
+    waitUntil([&] { return log_->findChild<QLabel*>(QStringLiteral("apiWebSocketCount"))->text() == u"8 messages"; });
     const QStringList messages = shownTexts(log_, QStringLiteral("apiWebSocketMessageText"));
     EXPECT_EQ(messages.count(QStringLiteral("<b>hello</b>")), 2) << "sent and echoed, shown literally";
     EXPECT_EQ(log_->findChild<QLabel*>(QStringLiteral("apiWebSocketCount"))->text(), "8 messages");
